@@ -1,0 +1,73 @@
+// APairItem: one name/value pair with private copies of its texts, linkable
+// into a list and able to write itself as name=value.
+//
+// The name and the value live in one heap block ("name\0value\0"); an item
+// made by the engine's readers keeps that block in the same allocation as
+// the object itself, so a form field costs one allocation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/ABaseElement.h"
+#include "foundation/ADataItem.h"
+
+class APairItem : public virtual ABaseElement, public virtual ADataItem {
+public:
+    // Marks in `flags` that WriteTo obeys.
+    static constexpr uint32_t kQuote = 1u << 0;   // value in double quotes
+    static constexpr uint32_t kEncode = 1u << 1;  // value URL-encoded
+
+    APairItem();
+    APairItem(const APairItem&) = delete;
+    APairItem& operator=(const APairItem&) = delete;
+    ~APairItem() override;
+
+    // Stores copies of name and value (value may be null).  A null name
+    // clears both texts and gives 0; a failed copy keeps the old texts and
+    // gives 0; otherwise 1.
+    int32_t SetNameValue(const char* name, const char* value);
+    // Replaces the value with a copy; a null value leaves the item as it is.
+    void SetValue(const char* value);
+
+    // The stored texts; null when absent.
+    const char* name() const { return text_; }
+    const char* value() const { return valueAt_ == kNoValue ? nullptr : text_ + (valueAt_ & kOffsetMask); }
+
+    // name, or name=value with the value quoted or encoded as `flags` say.
+    void WriteTo(AStreamOutput* out) override;
+
+    // The checked downcast of a list node: null for a node of another type.
+    static APairItem* From(ADataItem* node);
+    // The pair item linked after this one; null at the end of the list or
+    // when the next node is of another type.
+    APairItem* NextPair() const { return From(next); }
+
+    uint32_t flags = kQuote;
+
+    // Objects of this family may carry their texts in the same allocation
+    // (APairList::CreateItem); both forms are released by a plain delete.
+    // Allocation failure gives null, never an exception.
+    struct TextRoom {
+        std::size_t bytes;
+    };
+    static void* operator new(std::size_t size) noexcept;
+    static void* operator new(std::size_t size, TextRoom room) noexcept;
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, TextRoom room) noexcept;
+
+protected:
+    // Takes texts already laid out as "name\0value\0" in storage that lives
+    // as long as the object (the tail of its own allocation): no copy.
+    void AdoptInline(char* text, uint32_t nameLength, bool hasValue);
+
+private:
+    friend class APairList;
+    static constexpr uint32_t kNoValue = 0xFFFFFFFFu;
+    static constexpr uint32_t kOffsetMask = 0x7FFFFFFFu;
+    static constexpr uint32_t kHeapBit = 0x80000000u;  // text_ is a new[] block
+    void Release();
+
+    char* text_ = nullptr;        // the name, followed by the value
+    uint32_t valueAt_ = kNoValue; // offset of the value | kHeapBit, or kNoValue
+};

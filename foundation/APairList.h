@@ -1,0 +1,78 @@
+// APairList: an owning list of APairItems in the order they were added, with
+// exact (or prefix, substring) lookup by name and a configurable writer.
+//
+// The list keeps an index of the first item of every name, so that adding a
+// pair and finding the first item of a name cost constant time; lookups from
+// a given start item, and every other walk, follow the links as usual.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/ABaseElement.h"
+#include "foundation/AList.h"
+#include "foundation/APairIndex.h"
+#include "foundation/APairItem.h"
+
+class APairList : public virtual AList, public virtual ABaseElement {
+public:
+    APairList() = default;
+    ~APairList() override = default;
+
+    // The first pair item at or after start (from the first item when start
+    // is null) whose name matches key: contains it (substring), begins with
+    // it (prefix), or equals it; byte-wise and case-sensitive.  Null for a
+    // null key or when nothing matches.  A walk ends at a node of another type.
+    APairItem* FindItem(const char* key, APairItem* start = nullptr, bool prefix = false,
+                        bool substring = false) const;
+    // The value of the item FindItem finds; null when none (or no value).
+    const char* FindValue(const char* key, APairItem* start = nullptr, bool prefix = false,
+                          bool substring = false) const;
+    // Adds copies of name and value.  Null when the name is null, a copy
+    // failed, or the first item of that name already has this very value.
+    // With replace, the first item of the name takes the value instead.
+    APairItem* Add(const char* name, const char* value, bool replace = false);
+
+    // Every pair item in order, perLine of them a line, separator between
+    // items of one line, each written with the quote and encode marks given.
+    void WriteList(AStreamOutput* out, const char* separator, int32_t perLine, bool quote,
+                   bool encode);
+    // Items separated by one space, unquoted, unencoded.
+    void WriteTo(AStreamOutput* out) override;
+
+    // The first node as a pair item (null when empty or of another type).
+    APairItem* FirstPair() const { return APairItem::From(first); }
+
+protected:
+    void OnTruncated() override;
+
+    // The first pair item whose name is exactly the `length` bytes at name
+    // (which need not be NUL-terminated); null when there is none.
+    APairItem* FindFirstNamed(const char* name, std::size_t length) const;
+    // Appends an item of this list's own making and indexes it.
+    void AppendPair(APairItem* item);
+    // A new item of the given dynamic type (T derives from APairItem) whose
+    // name and value are copied into the item's own allocation; value may be
+    // null.  Null when storage cannot be had.
+    template <class T>
+    static T* CreateItem(const char* name, std::size_t nameLength, const char* value,
+                         std::size_t valueLength);
+
+private:
+    static void CopyInline(char* text, const char* name, std::size_t nameLength, const char* value,
+                           std::size_t valueLength);
+    mutable APairIndex index_;
+};
+
+template <class T>
+T* APairList::CreateItem(const char* name, std::size_t nameLength, const char* value,
+                         std::size_t valueLength) {
+    if (nameLength >= APairItem::kOffsetMask || valueLength >= APairItem::kOffsetMask) return nullptr;
+    std::size_t room = nameLength + 1 + (value != nullptr ? valueLength + 1 : 0);
+    T* item = new (APairItem::TextRoom{room}) T();
+    if (item == nullptr) return nullptr;
+    char* text = reinterpret_cast<char*>(item) + sizeof(T);
+    CopyInline(text, name, nameLength, value, valueLength);
+    item->AdoptInline(text, static_cast<uint32_t>(nameLength), value != nullptr);
+    return item;
+}
