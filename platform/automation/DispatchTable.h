@@ -1,0 +1,161 @@
+// DispatchTable: builds the member table of a CTableDispatch in one place,
+// each entry naming its identifier, name, declared types and handlers:
+//
+//   static constexpr MemberDesc kMembers[] = {
+//       DispProperty<&CMyCtrl::GetColor, &CMyCtrl::SetColor>(1, "Color", VT_BSTR),
+//       DispMethod<&CMyCtrl::SetSize>(2, "SetSize", VT_BOOL, {{"width", VT_I4}, {"height", VT_I2}}),
+//       DispMethod<&CMyCtrl::AboutBox>(DISPID_ABOUTBOX, "AboutBox", VT_VOID),
+//   };
+//
+// Handlers are member functions of a class derived from CTableDispatch with
+// plain types: const char* for BSTR (null for an absent text), int16_t for
+// I2, int32_t for I4, BOOL for BOOL; results BSTR (a new string the caller
+// owns), int16_t, int32_t, BOOL or void.  The builders run at compile time and
+// refuse a handler whose signature does not fit the declared types (BOOL and
+// I4 are the same C++ type, so there the declared type decides how the value
+// travels).  A property may name nullptr for a missing getter or setter.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
+
+#include "platform/automation/CTableDispatch.h"
+#include "platform/automation/TypeInfo.h"
+
+namespace dispatch_detail {
+
+// Reached only when a table entry does not fit its handler: the compiler
+// names this function in its error.
+void handler_signature_does_not_match_declared_types();
+
+template <class T> struct Arg;
+template <> struct Arg<const char*> {
+    static constexpr bool Accepts(VARTYPE vt) { return vt == VT_BSTR; }
+    static const char* From(const VARIANT& v) { return v.vt == VT_BSTR ? v.bstrVal : nullptr; }
+};
+template <> struct Arg<int16_t> {
+    static constexpr bool Accepts(VARTYPE vt) { return vt == VT_I2; }
+    static int16_t From(const VARIANT& v) { return v.iVal; }
+};
+template <> struct Arg<int32_t> {
+    static constexpr bool Accepts(VARTYPE vt) { return vt == VT_I4 || vt == VT_BOOL; }
+    static int32_t From(const VARIANT& v) { return v.vt == VT_BOOL ? (v.boolVal ? TRUE : FALSE) : v.lVal; }
+};
+
+template <class T> struct Result;
+template <> struct Result<void> {
+    static constexpr bool Accepts(VARTYPE vt) { return vt == VT_VOID; }
+};
+template <> struct Result<BSTR> {
+    static constexpr bool Accepts(VARTYPE vt) { return vt == VT_BSTR; }
+    static void Store(VARIANT* r, BSTR value) { r->vt = VT_BSTR; r->bstrVal = value; }
+};
+template <> struct Result<int16_t> {
+    static constexpr bool Accepts(VARTYPE vt) { return vt == VT_I2; }
+    static void Store(VARIANT* r, int16_t value) { r->vt = VT_I2; r->iVal = value; }
+};
+// Stored as I4; the dispatcher turns it into VT_BOOL when the member says BOOL.
+template <> struct Result<int32_t> {
+    static constexpr bool Accepts(VARTYPE vt) { return vt == VT_I4 || vt == VT_BOOL; }
+    static void Store(VARIANT* r, int32_t value) { r->vt = VT_I4; r->lVal = value; }
+};
+
+template <class F> struct Handler;
+
+template <class C, class R, class... A> struct HandlerBase {
+    using Class = C;
+    static constexpr std::size_t kArity = sizeof...(A);
+
+    static constexpr bool Fits(VARTYPE result, const ParamDesc* params, std::size_t count)
+    {
+        if (count != kArity || !Result<R>::Accepts(result)) return false;
+        [[maybe_unused]] std::size_t i = 0;
+        return (true && ... && Arg<A>::Accepts(params[i++].type));
+    }
+
+    template <auto Fn, std::size_t... I>
+    static void Call(C* object, [[maybe_unused]] VARIANT* args, VARIANT* result, std::index_sequence<I...>)
+    {
+        if constexpr (std::is_void_v<R>) {
+            (object->*Fn)(Arg<A>::From(args[I])...);
+            result->vt = VT_EMPTY;
+        } else {
+            Result<R>::Store(result, (object->*Fn)(Arg<A>::From(args[I])...));
+        }
+    }
+};
+
+template <class C, class R, class... A>
+struct Handler<R (C::*)(A...)> : HandlerBase<C, R, A...> {};
+template <class C, class R, class... A>
+struct Handler<R (C::*)(A...) const> : HandlerBase<C, R, A...> {};
+
+template <auto Fn>
+HRESULT Thunk(CTableDispatch* self, VARIANT* args, VARIANT* result)
+{
+    using H = Handler<decltype(Fn)>;
+    static_assert(std::is_base_of_v<CTableDispatch, typename H::Class>,
+                  "a dispatch handler must be a member of a class derived from CTableDispatch");
+    auto* object = static_cast<typename H::Class*>(self);
+    H::template Call<Fn>(object, args, result, std::make_index_sequence<H::kArity>{});
+    return S_OK;
+}
+
+template <auto Fn>
+consteval DispThunk ThunkOf(VARTYPE result, const ParamDesc* params, std::size_t count)
+{
+    if constexpr (std::is_null_pointer_v<decltype(Fn)>) {
+        return nullptr;
+    } else {
+        if (!Handler<decltype(Fn)>::Fits(result, params, count))
+            handler_signature_does_not_match_declared_types();
+        return &Thunk<Fn>;
+    }
+}
+
+}  // namespace dispatch_detail
+
+// A readable and writable property: Get takes nothing and returns the value,
+// Put takes the value and returns nothing.
+template <auto Get, auto Put>
+consteval MemberDesc DispProperty(DISPID id, const char* name, VARTYPE type, const char* help = nullptr)
+{
+    MemberDesc m{};
+    m.id = id;
+    m.kind = MemberKind::Property;
+    m.name = name;
+    m.type = type;
+    m.paramCount = 0;
+    m.help = help;
+    const ParamDesc value[1] = {{"", type}};
+    m.get = dispatch_detail::ThunkOf<Get>(type, value, 0);
+    m.put = dispatch_detail::ThunkOf<Put>(VT_VOID, value, 1);
+    m.call = nullptr;
+    return m;
+}
+
+// A method: Fn takes the parameters in declaration order and returns result
+// (VT_VOID: nothing).
+template <auto Fn>
+consteval MemberDesc DispMethod(DISPID id, const char* name, VARTYPE result,
+                                std::initializer_list<ParamDesc> params = {}, const char* help = nullptr)
+{
+    MemberDesc m{};
+    m.id = id;
+    m.kind = MemberKind::Method;
+    m.name = name;
+    m.type = result;
+    if (params.size() > static_cast<std::size_t>(kMaxDispParams))
+        dispatch_detail::handler_signature_does_not_match_declared_types();
+    m.paramCount = static_cast<int>(params.size());
+    int i = 0;
+    for (const ParamDesc& p : params) m.params[i++] = p;
+    m.help = help;
+    m.get = nullptr;
+    m.put = nullptr;
+    m.call = dispatch_detail::ThunkOf<Fn>(result, m.params, params.size());
+    return m;
+}

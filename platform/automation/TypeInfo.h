@@ -1,0 +1,107 @@
+// TypeInfo: type information as plain constant data: a library, its type
+// descriptions (dispatch interfaces and coclasses) and their members.
+//
+// The same data drives the dispatch of a control (a member carries the thunks
+// of its handlers, see DispatchTable.h) and the text of its type library, so
+// the two cannot disagree.  Everything here is constant-initialised: a module
+// builds nothing when it loads.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/automation/AutomationTypes.h"
+#include "platform/automation/Guid.h"
+#include "platform/automation/HResult.h"
+#include "platform/automation/IUnknown.h"
+#include "platform/automation/Variant.h"
+
+class CTableDispatch;
+
+// Calls one handler on self with arguments already converted to the member's
+// declared types (in declaration order) and stores the handler's result.
+using DispThunk = HRESULT (*)(CTableDispatch* self, VARIANT* args, VARIANT* result);
+
+inline constexpr int kMaxDispParams = 6;
+
+struct ParamDesc {
+    const char* name;
+    VARTYPE type;
+};
+
+enum class MemberKind : uint8_t { Property, Method };
+
+struct MemberDesc {
+    DISPID id;
+    MemberKind kind;
+    const char* name;
+    VARTYPE type;                     // a property's type, or a method's result (VT_VOID: none)
+    int paramCount;                   // methods only
+    ParamDesc params[kMaxDispParams];
+    const char* help;                 // help string, or null
+    DispThunk get;                    // property read (null: write-only)
+    DispThunk put;                    // property write (null: read-only)
+    DispThunk call;                   // method
+};
+
+// Type flags.
+inline constexpr uint32_t TYPEFLAG_HIDDEN = 0x1;     // object browsers do not list it
+inline constexpr uint32_t TYPEFLAG_CREATABLE = 0x2;  // a coclass hosts may create
+inline constexpr uint32_t TYPEFLAG_CONTROL = 0x4;    // a coclass that is a control
+// Flags of an interface a coclass implements.
+inline constexpr uint32_t IMPLTYPEFLAG_DEFAULT = 0x1;
+inline constexpr uint32_t IMPLTYPEFLAG_SOURCE = 0x2;
+
+enum class TypeKind : uint8_t { Dispatch, CoClass };
+
+struct TypeDesc;
+
+struct ImplTypeDesc {
+    const TypeDesc* type;
+    uint32_t flags;
+};
+
+struct TypeDesc {
+    TypeKind kind;
+    const char* name;
+    GUID guid;
+    const char* help;
+    uint32_t flags;
+    std::span<const MemberDesc> members;      // dispatch interfaces
+    std::span<const ImplTypeDesc> interfaces; // coclasses
+};
+
+struct TypeLibDesc {
+    const char* name;
+    GUID guid;
+    uint16_t majorVersion;
+    uint16_t minorVersion;
+    const char* help;
+    std::span<const TypeDesc* const> types;
+};
+
+// Lookups over the data, names without regard to case.
+const MemberDesc* FindMemberById(const TypeDesc& type, DISPID id);
+const MemberDesc* FindMemberByName(const TypeDesc& type, const char* name);
+// A parameter's position, or -1.
+int FindParamByName(const MemberDesc& member, const char* name);
+const TypeDesc* FindTypeByName(const TypeLibDesc& lib, const char* name);
+
+// ASCII comparison without regard to case, as automation binding does it;
+// null equals only null.
+bool NamesEqual(const char* a, const char* b);
+
+inline constexpr IID IID_ITypeInfo = Guid("{7A3C1E00-5B2D-4F61-9E0A-3D1B7C000004}");
+
+// The description of one type as an object a host can hold and release.
+struct ITypeInfo : IUnknown {
+    virtual const TypeDesc* GetTypeDesc() = 0;
+    // The library the type belongs to, or null when the object named none.
+    virtual const TypeLibDesc* GetTypeLibDesc() = 0;
+
+protected:
+    ~ITypeInfo() = default;
+};
+
+// A new type-information object (one reference) over constant data.
+ITypeInfo* CreateTypeInfo(const TypeDesc* type, const TypeLibDesc* lib);
