@@ -16,7 +16,7 @@ class APairItem;
 
 class APairIndex {
 public:
-    APairIndex() = default;
+    APairIndex();
     APairIndex(const APairIndex&) = delete;
     APairIndex& operator=(const APairIndex&) = delete;
     ~APairIndex();
@@ -25,27 +25,28 @@ public:
     void CatchUp(ADataItem* first);
     // The indexed first item named by the `length` bytes at name, or null.
     APairItem* Find(const char* name, std::size_t length, uint64_t hash) const;
-    // Records item, the node that is now the list's tail, which the caller
-    // has just appended; `hash` is Hash of its name, `knownFirst` whether the
-    // caller already knows that no earlier item has that name.
-    void Appended(APairItem* item, uint64_t hash, bool knownFirst);
+    // Records item, just appended by the caller after `before` (the tail
+    // before the append).  firstOfName: the caller knows that no earlier item
+    // has that name.
+    void Appended(const ADataItem* before, APairItem* item, uint64_t hash, bool firstOfName);
     // Forgets everything (after nodes were destroyed).
     void Clear();
-    // True when the index covers every node up to `tail`.
-    bool Covers(const ADataItem* tail) const { return tail == tail_; }
-    bool Stopped() const { return stopped_; }
+    // The table could not grow: the caller must walk the list instead.
+    bool Failed() const { return failed_; }
 
     static uint64_t Hash(const char* name, std::size_t length);
 
 private:
+    void Index(APairItem* item);
     void Insert(APairItem* item, uint64_t hash);
     bool Grow();
-    void Index(APairItem* item);
+    void Release();
 
-    APairItem** slots_ = nullptr;
-    uint32_t mask_ = 0;        // slot count - 1, or 0 without a table
-    uint32_t used_ = 0;        // distinct names held
-    ADataItem* tail_ = nullptr;  // last node examined
-    bool stopped_ = false;     // a node of another type was met
-    bool failed_ = false;      // the table could not grow: lookups walk
+    uintptr_t* slots_ = nullptr;  // item pointer | high bits of its hash; 0 free
+    uint32_t mask_ = 0;           // slot count - 1 (no table: 0)
+    uint32_t used_ = 0;           // names held
+    uint32_t renames_ = 0;        // APairItem::Renames() when built
+    ADataItem* tail_ = nullptr;   // last node examined
+    bool stopped_ = false;        // a node of another type was met
+    bool failed_ = false;         // no storage for the table
 };

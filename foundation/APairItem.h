@@ -31,8 +31,11 @@ public:
     void SetValue(const char* value);
 
     // The stored texts; null when absent.
-    const char* name() const { return text_; }
-    const char* value() const { return valueAt_ == kNoValue ? nullptr : text_ + (valueAt_ & kOffsetMask); }
+    const char* name() const { return (valueAt_ & kNoNameBit) != 0 ? nullptr : text_; }
+    const char* value() const {
+        uint32_t at = valueAt_ & kOffsetMask;
+        return at == kNoValue ? nullptr : text_ + at;
+    }
 
     // name, or name=value with the value quoted or encoded as `flags` say.
     void WriteTo(AStreamOutput* out) override;
@@ -63,11 +66,20 @@ protected:
 
 private:
     friend class APairList;
-    static constexpr uint32_t kNoValue = 0xFFFFFFFFu;
-    static constexpr uint32_t kOffsetMask = 0x7FFFFFFFu;
-    static constexpr uint32_t kHeapBit = 0x80000000u;  // text_ is a new[] block
+    friend class APairIndex;
+    // valueAt_: the offset of the value in the text block (kNoValue: none)
+    // and three bits about the block.
+    static constexpr uint32_t kHeapBit = 1u << 31;     // text_ is a new[] block
+    static constexpr uint32_t kNoNameBit = 1u << 30;   // a value without a name
+    static constexpr uint32_t kIndexedBit = 1u << 29;  // seen by a list's name index
+    static constexpr uint32_t kOffsetMask = (1u << 29) - 1;
+    static constexpr uint32_t kNoValue = kOffsetMask;
+    // Counts renames of items that a name index has seen, so that an index
+    // can tell that its entries may be stale.
+    static uint32_t Renames();
     void Release();
+    bool StoreBlock(const char* name, std::size_t nameLength, const char* value, std::size_t valueLength);
 
-    char* text_ = nullptr;        // the name, followed by the value
-    uint32_t valueAt_ = kNoValue; // offset of the value | kHeapBit, or kNoValue
+    char* text_ = nullptr;         // the name, NUL, then the value and NUL
+    uint32_t valueAt_ = kNoValue;  // see the bits above
 };

@@ -46,11 +46,20 @@ public:
 protected:
     void OnTruncated() override;
 
-    // The first pair item whose name is exactly the `length` bytes at name
-    // (which need not be NUL-terminated); null when there is none.
-    APairItem* FindFirstNamed(const char* name, std::size_t length) const;
-    // Appends an item of this list's own making and indexes it.
-    void AppendPair(APairItem* item);
+    // A name given as bytes (not necessarily NUL-terminated) and its hash.
+    struct NameKey {
+        const char* name;
+        std::size_t length;
+        uint64_t hash;
+    };
+    static NameKey Key(const char* name, std::size_t length) {
+        return NameKey{name, length, APairIndex::Hash(name, length)};
+    }
+    // The first pair item whose name is exactly key's; null when none.
+    APairItem* FindFirstNamed(const NameKey& key) const;
+    // Appends an item named key and indexes it; firstOfName says that
+    // FindFirstNamed(key) just gave null.
+    void AppendPair(APairItem* item, const NameKey& key, bool firstOfName);
     // A new item of the given dynamic type (T derives from APairItem) whose
     // name and value are copied into the item's own allocation; value may be
     // null.  Null when storage cannot be had.
@@ -67,7 +76,7 @@ private:
 template <class T>
 T* APairList::CreateItem(const char* name, std::size_t nameLength, const char* value,
                          std::size_t valueLength) {
-    if (nameLength >= APairItem::kOffsetMask || valueLength >= APairItem::kOffsetMask) return nullptr;
+    if (nameLength >= APairItem::kOffsetMask - 1 || valueLength >= APairItem::kOffsetMask) return nullptr;
     std::size_t room = nameLength + 1 + (value != nullptr ? valueLength + 1 : 0);
     T* item = new (APairItem::TextRoom{room}) T();
     if (item == nullptr) return nullptr;

@@ -1,0 +1,81 @@
+// ACGI: reading a CGI request into fields, and copying files to the output.
+#include "cgi/ACGI.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+constexpr char kNullText[] = "(null)";
+constexpr std::streamsize kCopyBlock = 1536;
+
+// atoi's reading of a number (blanks, a sign, digits up to the first other
+// character, 0 without digits), limited to the 32-bit range where atoi's
+// own result would be undefined.
+int32_t ReadInteger(const char* text) {
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    int64_t value = 0;
+    while (*text >= '0' && *text <= '9') {
+        value = value * 10 + (*text++ - '0');
+        if (value > int64_t{INT32_MAX} + 1) value = int64_t{INT32_MAX} + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) value = INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+ACGI::ACGI(std::ostream* out) : AHTML(out) {}
+
+const char* ACGI::Env(const char* name) {
+    const char* text = name != nullptr ? std::getenv(name) : nullptr;
+    return text != nullptr ? text : kNullText;
+}
+
+bool ACGI::IsGetRequest() { return std::strstr(Env("REQUEST_METHOD"), "GET") != nullptr; }
+
+bool ACGI::IsPostRequest() { return std::strstr(Env("REQUEST_METHOD"), "POST") != nullptr; }
+
+int32_t ACGI::ReadRequest(std::istream* input) {
+    int32_t added = 0;
+    const char* cookie = Env("HTTP_COOKIE");
+    if (std::strstr(cookie, kNullText) == nullptr) added += ReadString(cookie);
+    if (input != nullptr) return added + ReadStream(input, -1);
+    if (IsGetRequest()) {
+        added += ReadString(Env("QUERY_STRING"));
+    } else if (IsPostRequest()) {
+        added += ReadStream(&std::cin, ReadInteger(Env("CONTENT_LENGTH")));
+        added += ReadString(Env("QUERY_STRING"));
+    }
+    return added;
+}
+
+void ACGI::SendFile(const char* type, const char* subtype, const char* path) {
+    if (path == nullptr || *path == '\0') return;
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file.is_open()) return;
+    file.seekg(0, std::ios::end);
+    std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size < 0 || !file) return;  // not a file that can be measured (a directory)
+    if (type != nullptr && subtype != nullptr) WriteMimeHeader(type, subtype, size);
+    Apply(BinaryMode);
+    char block[kCopyBlock];
+    // A read error ends the copy as the end of the file does.
+    while (file) {
+        file.read(block, kCopyBlock);
+        std::streamsize count = file.gcount();
+        if (count > 0) out->write(block, count);
+    }
+    file.close();
+    out->flush();
+}
+
+void ACGI::WriteTo(AStreamOutput* out) { AFormList::WriteTo(out); }

@@ -1,0 +1,22 @@
+// AFormItem: a form field decoded from one token.
+#include "cgi/AFormItem.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "cgi/ATokenDecoder.h"
+
+AFormItem::AFormItem(const APairItem* source) {
+    if (source != nullptr) SetNameValue(source->name(), source->value());
+}
+
+bool AFormItem::Parse(const char* token) {
+    if (token == nullptr) return false;
+    std::size_t length = std::strlen(token);
+    std::unique_ptr<char[]> out(new (std::nothrow) char[length + 1]);
+    if (out == nullptr) return false;
+    ATokenDecoder::Result decoded = ATokenDecoder::Decode(token, length, out.get());
+    // The decoded texts end at their NUL bytes, which SetNameValue honours.
+    return SetNameValue(decoded.name, decoded.value) == 1;
+}

@@ -1,0 +1,6 @@
+// AElementPairList: tag attributes written as NAME="value" NAME="value".
+#include "foundation/AElementPairList.h"
+
+#include <climits>
+
+void AElementPairList::WriteTo(AStreamOutput* out) { WriteList(out, " ", INT32_MAX, true, false); }

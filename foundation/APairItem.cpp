@@ -1,0 +1,104 @@
+// APairItem: a name/value pair owning its texts in one block.
+#include "foundation/APairItem.h"
+
+#include <atomic>
+#include <cstring>
+#include <new>
+
+#include "cgi/AConverto.h"
+#include "cgi/AStreamOutput.h"
+
+namespace {
+std::atomic<uint32_t> renames{0};
+}
+
+uint32_t APairItem::Renames() { return renames.load(std::memory_order_relaxed); }
+
+void* APairItem::operator new(std::size_t size) noexcept { return ::operator new(size, std::nothrow); }
+
+void* APairItem::operator new(std::size_t size, TextRoom room) noexcept {
+    if (room.bytes > static_cast<std::size_t>(-1) - size) return nullptr;
+    return ::operator new(size + room.bytes, std::nothrow);
+}
+
+void APairItem::operator delete(void* block) noexcept { ::operator delete(block); }
+
+void APairItem::operator delete(void* block, TextRoom) noexcept { ::operator delete(block); }
+
+APairItem::APairItem() = default;
+
+APairItem::~APairItem() { Release(); }
+
+void APairItem::Release() {
+    if ((valueAt_ & kHeapBit) != 0) delete[] text_;
+    text_ = nullptr;
+    valueAt_ = kNoValue | (valueAt_ & kIndexedBit);
+}
+
+void APairItem::AdoptInline(char* text, uint32_t nameLength, bool hasValue) {
+    Release();
+    text_ = text;
+    valueAt_ = (hasValue ? nameLength + 1 : kNoValue) | (valueAt_ & kIndexedBit);
+}
+
+// A new[] block "name\0value\0" (name may be null: a value without a name).
+bool APairItem::StoreBlock(const char* name, std::size_t nameLength, const char* value,
+                           std::size_t valueLength) {
+    if (nameLength >= kOffsetMask - 1 || valueLength >= kOffsetMask) return false;
+    std::size_t size = nameLength + 1 + (value != nullptr ? valueLength + 1 : 0);
+    char* block = new (std::nothrow) char[size];
+    if (block == nullptr) return false;
+    if (nameLength != 0) std::memcpy(block, name, nameLength);
+    block[nameLength] = '\0';
+    if (value != nullptr) {
+        if (valueLength != 0) std::memcpy(block + nameLength + 1, value, valueLength);
+        block[nameLength + 1 + valueLength] = '\0';
+    }
+    uint32_t indexed = valueAt_ & kIndexedBit;
+    Release();
+    text_ = block;
+    valueAt_ = kHeapBit | indexed | (value != nullptr ? static_cast<uint32_t>(nameLength + 1) : kNoValue) |
+               (name == nullptr ? kNoNameBit : 0);
+    return true;
+}
+
+int32_t APairItem::SetNameValue(const char* name, const char* value) {
+    if ((valueAt_ & kIndexedBit) != 0) renames.fetch_add(1, std::memory_order_relaxed);
+    if (name == nullptr) {
+        Release();
+        return 0;
+    }
+    std::size_t valueLength = value != nullptr ? std::strlen(value) : 0;
+    return StoreBlock(name, std::strlen(name), value, valueLength) ? 1 : 0;
+}
+
+void APairItem::SetValue(const char* value) {
+    if (value == nullptr) return;
+    const char* oldName = name();
+    // The block holds the name too: copy it over with the new value.
+    StoreBlock(oldName, oldName != nullptr ? std::strlen(oldName) : 0, value, std::strlen(value));
+}
+
+APairItem* APairItem::From(ADataItem* node) { return dynamic_cast<APairItem*>(node); }
+
+void APairItem::WriteTo(AStreamOutput* out) {
+    const char* itemName = name();
+    if (out == nullptr || itemName == nullptr) return;
+    out->Write(itemName);
+    const char* itemValue = value();
+    if (itemValue == nullptr) return;
+    out->Write("=");
+    char* encoded = nullptr;
+    const char* text = itemValue;
+    if ((flags & kEncode) != 0) {
+        encoded = AConverto::UrlEncode(itemValue);
+        if (encoded == nullptr) return;  // no storage for the copy
+        text = encoded;
+    }
+    if ((flags & kQuote) != 0) {
+        out->WriteQuoted(text);
+    } else {
+        out->Write(text);
+    }
+    delete[] encoded;
+}
