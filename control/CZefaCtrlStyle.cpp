@@ -1,0 +1,118 @@
+// CZefaCtrl's style properties: the eight colors (each kept as set and in
+// its HTML form), the background image and sound, the sound's loop count,
+// the body margins, the page header and footer files and the switch that
+// turns the styling on.  A value that does not fit its field is refused and
+// the old one stays; every write marks the control modified.
+#include "control/CZefaCtrl.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A hexadecimal number read as strtol with base 16 reads it, limited to the
+// 32-bit signed range whatever the width of the platform's long.
+int32_t ReadHex32(const char* text) {
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexDigit(p[2]) >= 0) p += 2;
+    const uint64_t limit = negative ? uint64_t(1) << 31 : (uint64_t(1) << 31) - 1;
+    uint64_t magnitude = 0;
+    for (int digit; (digit = HexDigit(*p)) >= 0; ++p) {
+        magnitude = magnitude * 16 + uint64_t(digit);
+        if (magnitude > limit) magnitude = limit;  // saturated: the rest cannot lower it
+    }
+    return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
+}
+
+// Copies text into a field of `size` bytes when it is shorter than `limit`.
+bool StoreIfShorter(char* field, const char* text, std::size_t limit) {
+    if (text == nullptr || std::strlen(text) >= limit) return false;
+    std::strcpy(field, text);
+    return true;
+}
+
+}  // namespace
+
+void CZefaCtrl::ToHtmlColor(const char* text, char* html) {
+    uint32_t number = static_cast<uint32_t>(text != nullptr ? ReadHex32(text) : 0);
+    unsigned red = number & 0xFF, green = (number >> 8) & 0xFF, blue = (number >> 16) & 0xFF;
+    std::snprintf(html, kHtmlColorSize, "%06X", red * 65536 + green * 256 + blue);
+}
+
+void CZefaCtrl::PutColor(char* color, char* htmlColor, const char* text) {
+    if (StoreIfShorter(color, text, kColorLimit)) ToHtmlColor(color, htmlColor);
+    SetModifiedFlag(TRUE);
+}
+
+void CZefaCtrl::PutFileName(char* field, const char* text) {
+    StoreIfShorter(field, text, kFileNameLimit);
+    SetModifiedFlag(TRUE);
+}
+
+// --- colors -----------------------------------------------------------------
+
+BSTR CZefaCtrl::GetWebStandardTextColor() { return SysAllocString(standardTextColor); }
+void CZefaCtrl::SetWebStandardTextColor(const char* text) { PutColor(standardTextColor, htmlStandardTextColor, text); }
+BSTR CZefaCtrl::GetWebItalicTextColor() { return SysAllocString(italicTextColor); }
+void CZefaCtrl::SetWebItalicTextColor(const char* text) { PutColor(italicTextColor, htmlItalicTextColor, text); }
+BSTR CZefaCtrl::GetWebBoldTextColor() { return SysAllocString(boldTextColor); }
+void CZefaCtrl::SetWebBoldTextColor(const char* text) { PutColor(boldTextColor, htmlBoldTextColor, text); }
+BSTR CZefaCtrl::GetWebUnderlinedTextColor() { return SysAllocString(underlinedTextColor); }
+void CZefaCtrl::SetWebUnderlinedTextColor(const char* text) {
+    PutColor(underlinedTextColor, htmlUnderlinedTextColor, text);
+}
+BSTR CZefaCtrl::GetWebStandardLinkColor() { return SysAllocString(standardLinkColor); }
+void CZefaCtrl::SetWebStandardLinkColor(const char* text) { PutColor(standardLinkColor, htmlStandardLinkColor, text); }
+BSTR CZefaCtrl::GetWebActiveLinkColor() { return SysAllocString(activeLinkColor); }
+void CZefaCtrl::SetWebActiveLinkColor(const char* text) { PutColor(activeLinkColor, htmlActiveLinkColor, text); }
+BSTR CZefaCtrl::GetWebVisitedLinkColor() { return SysAllocString(visitedLinkColor); }
+void CZefaCtrl::SetWebVisitedLinkColor(const char* text) { PutColor(visitedLinkColor, htmlVisitedLinkColor, text); }
+BSTR CZefaCtrl::GetWebBackgroundColor() { return SysAllocString(backgroundColor); }
+void CZefaCtrl::SetWebBackgroundColor(const char* text) { PutColor(backgroundColor, htmlBackgroundColor, text); }
+
+// --- file names: refused when absent or of 200 bytes or more -----------------
+
+BSTR CZefaCtrl::GetWebBackgroundImage() { return SysAllocString(backgroundImageFile); }
+void CZefaCtrl::SetWebBackgroundImage(const char* text) { PutFileName(backgroundImageFile, text); }
+BSTR CZefaCtrl::GetWebBackgroundSound() { return SysAllocString(backgroundSoundFile); }
+void CZefaCtrl::SetWebBackgroundSound(const char* text) { PutFileName(backgroundSoundFile, text); }
+BSTR CZefaCtrl::GetWebPageHeader() { return SysAllocString(pageHeaderFile); }
+void CZefaCtrl::SetWebPageHeader(const char* text) { PutFileName(pageHeaderFile, text); }
+BSTR CZefaCtrl::GetWebPageFooter() { return SysAllocString(pageFooterFile); }
+void CZefaCtrl::SetWebPageFooter(const char* text) { PutFileName(pageFooterFile, text); }
+
+// --- numbers and the switch: never refused -----------------------------------
+
+int32_t CZefaCtrl::GetWebBackgroundSoundLoop() { return backgroundSoundLoop; }
+void CZefaCtrl::SetWebBackgroundSoundLoop(int32_t value) {
+    backgroundSoundLoop = value;
+    SetModifiedFlag(TRUE);
+}
+int32_t CZefaCtrl::GetWebBodyLeftMargin() { return bodyLeftMargin; }
+void CZefaCtrl::SetWebBodyLeftMargin(int32_t value) {
+    bodyLeftMargin = value;
+    SetModifiedFlag(TRUE);
+}
+int32_t CZefaCtrl::GetWebBodyRightMargin() { return bodyRightMargin; }
+void CZefaCtrl::SetWebBodyRightMargin(int32_t value) {
+    bodyRightMargin = value;
+    SetModifiedFlag(TRUE);
+}
+BOOL CZefaCtrl::GetUseWebStyleProperties() { return useWebStyle; }
+void CZefaCtrl::SetUseWebStyleProperties(BOOL value) {
+    useWebStyle = value;
+    SetModifiedFlag(TRUE);
+}
