@@ -54,6 +54,17 @@ inline std::string Script(const Picture& picture) {
     return script + "OutXBM\n";
 }
 
+// The image as rows of '1' (foreground) and '0', at its declared size.
+inline std::vector<std::string> ExpectedRows(const Picture& picture) {
+    std::vector<std::string> rows;
+    for (int32_t y = 0; y < picture.declaredHeight; ++y) {
+        std::string row;
+        for (int32_t x = 0; x < picture.declaredWidth; ++x) row += picture.set.count({x, y}) != 0 ? '1' : '0';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // The line rule's worked example from (0, 0) to (10, 3); the steep line to
 // (3, 10) is its mirror across the diagonal, and a line in any other octant
 // is its mirror across the axes.
