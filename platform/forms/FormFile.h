@@ -57,9 +57,11 @@ public:
     void SetBoolean(const char* name, bool value);
     bool RemoveProperty(const char* name);
 
+    // One line of the block (defined where the file is parsed).
+    struct Line;
+
 private:
     friend class FormFile;
-    struct Line;
 
     Line* FindLine(const char* name);
     const Line* FindLine(const char* name) const;

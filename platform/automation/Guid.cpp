@@ -1,0 +1,13 @@
+// Text form of identifiers.
+#include "platform/automation/Guid.h"
+
+#include <cstdio>
+
+std::string GuidToText(const GUID& g)
+{
+    char buffer[39];
+    std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  static_cast<unsigned>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2],
+                  g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+    return buffer;
+}

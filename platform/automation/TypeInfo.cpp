@@ -1,0 +1,87 @@
+// Lookups over type information, and the object that hands it to hosts.
+#include "platform/automation/TypeInfo.h"
+
+#include <new>
+
+bool NamesEqual(const char* a, const char* b)
+{
+    if (!a || !b) return a == b;
+    for (;; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+        if (x == '\0') return true;
+    }
+}
+
+const MemberDesc* FindMemberById(const TypeDesc& type, DISPID id)
+{
+    for (const MemberDesc& m : type.members)
+        if (m.id == id) return &m;
+    return nullptr;
+}
+
+const MemberDesc* FindMemberByName(const TypeDesc& type, const char* name)
+{
+    if (!name) return nullptr;
+    for (const MemberDesc& m : type.members)
+        if (NamesEqual(m.name, name)) return &m;
+    return nullptr;
+}
+
+int FindParamByName(const MemberDesc& member, const char* name)
+{
+    if (!name) return -1;
+    for (int i = 0; i < member.paramCount; ++i)
+        if (NamesEqual(member.params[i].name, name)) return i;
+    return -1;
+}
+
+const TypeDesc* FindTypeByName(const TypeLibDesc& lib, const char* name)
+{
+    for (const TypeDesc* t : lib.types)
+        if (t && NamesEqual(t->name, name)) return t;
+    return nullptr;
+}
+
+namespace {
+
+class CTypeInfo final : public ITypeInfo {
+public:
+    CTypeInfo(const TypeDesc* type, const TypeLibDesc* lib) : type_(type), lib_(lib) {}
+    virtual ~CTypeInfo() = default;
+
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        if (!object) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
+            *object = static_cast<ITypeInfo*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    uint32_t AddRef() override { return ++refs_; }
+    uint32_t Release() override
+    {
+        uint32_t left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+    const TypeDesc* GetTypeDesc() override { return type_; }
+    const TypeLibDesc* GetTypeLibDesc() override { return lib_; }
+
+private:
+    const TypeDesc* type_;
+    const TypeLibDesc* lib_;
+    uint32_t refs_ = 1;
+};
+
+}  // namespace
+
+ITypeInfo* CreateTypeInfo(const TypeDesc* type, const TypeLibDesc* lib)
+{
+    return new (std::nothrow) CTypeInfo(type, lib);
+}

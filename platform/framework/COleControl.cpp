@@ -1,0 +1,150 @@
+// The control base: interfaces, the modified flag, exchanges and drawing.
+#include "platform/framework/COleControl.h"
+
+#include <new>
+
+#include "platform/framework/CModuleState.h"
+#include "platform/framework/CResetPropExchange.h"
+#include "platform/framework/CStoredStatePropExchange.h"
+
+COleControl::COleControl()
+{
+    CModuleState::ObjectCreated();
+}
+
+COleControl::~COleControl()
+{
+    CModuleState::ObjectDestroyed();
+}
+
+HRESULT COleControl::QueryInterface(REFIID iid, void** object)
+{
+    if (!object) return E_POINTER;
+    if (iid == IID_IPersistStoredState) {
+        *object = static_cast<IPersistStoredState*>(this);
+    } else if (iid == IID_IPixelView) {
+        *object = static_cast<IPixelView*>(this);
+    } else {
+        return CTableDispatch::QueryInterface(iid, object);
+    }
+    AddRef();
+    return S_OK;
+}
+
+uint32_t COleControl::AddRef()
+{
+    return CTableDispatch::AddRef();
+}
+
+uint32_t COleControl::Release()
+{
+    return CTableDispatch::Release();
+}
+
+// Exceptions never cross an interface: a failing exchange reports E_FAIL
+// (or E_OUTOFMEMORY).
+template <class F>
+static HRESULT Guarded(F&& f)
+{
+    try {
+        f();
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+HRESULT COleControl::InitNew()
+{
+    return Guarded([this] { OnResetState(); });
+}
+
+HRESULT COleControl::Load(const StoredState& state)
+{
+    return Guarded([&] {
+        CLoadPropExchange px(state);
+        DoPropExchange(&px);
+    });
+}
+
+HRESULT COleControl::Save(StoredState& state)
+{
+    return Guarded([&] {
+        CSavePropExchange px(state);
+        DoPropExchange(&px);
+    });
+}
+
+HRESULT COleControl::IsDirty()
+{
+    return modified_ ? S_OK : S_FALSE;
+}
+
+HRESULT COleControl::ClearDirty()
+{
+    modified_ = false;
+    return S_OK;
+}
+
+HRESULT COleControl::Draw(CPixelSurface* surface, const RECT& bounds)
+{
+    if (!surface) return E_POINTER;
+    return Guarded([&] {
+        CDC dc(surface);
+        CRect r(bounds);
+        OnDraw(&dc, r, r);
+    });
+}
+
+void COleControl::InitializeIIDs(const IID* dispatch, const IID* events)
+{
+    if (dispatch) SetDispatchIID(*dispatch);
+    if (events) eventsIid_ = *events;
+}
+
+bool COleControl::ExchangeVersion(CPropExchange* px, uint32_t defaultVersion, bool convert)
+{
+    if (!px) return false;
+    return px->ExchangeVersion(loadedVersion_, defaultVersion, convert);
+}
+
+void COleControl::DoPropExchange(CPropExchange* px)
+{
+    int32_t cx = extentX_, cy = extentY_;
+    PX_Long(px, kExtentXPropName, cx, kDefaultExtentX);
+    PX_Long(px, kExtentYPropName, cy, kDefaultExtentY);
+    if (px->IsLoading()) SetControlSize(cx, cy);
+}
+
+void COleControl::OnResetState()
+{
+    CResetPropExchange px;
+    DoPropExchange(&px);
+}
+
+void COleControl::OnDraw(CDC* dc, const CRect& bounds, const CRect&)
+{
+    if (dc) dc->FillRect(bounds, GetStockBrush(WHITE_BRUSH));
+}
+
+HRESULT COleControl::GetClassID(CLSID* clsid)
+{
+    if (clsid) *clsid = CLSID{};
+    return E_NOTIMPL;
+}
+
+void COleControl::GetControlSize(int32_t* cx, int32_t* cy) const
+{
+    if (cx) *cx = extentX_;
+    if (cy) *cy = extentY_;
+}
+
+bool COleControl::SetControlSize(int32_t cx, int32_t cy)
+{
+    if (cx < 0 || cy < 0) return false;
+    extentX_ = cx;
+    extentY_ = cy;
+    return true;
+}

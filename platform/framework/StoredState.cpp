@@ -1,0 +1,100 @@
+// The ordered list of a control's stored values.
+#include "platform/framework/StoredState.h"
+
+#include <cstring>
+
+#include "platform/automation/TypeInfo.h"
+
+uint32_t StoredState::Count() const
+{
+    return static_cast<uint32_t>(entries_.size());
+}
+
+void StoredState::View(const Entry& e, StoredValue* out)
+{
+    out->name = e.name.c_str();
+    out->kind = e.kind;
+    out->text = e.text.c_str();
+    out->textLength = static_cast<uint32_t>(e.text.size());
+    out->integer = e.integer;
+    out->boolean = e.boolean;
+}
+
+bool StoredState::At(uint32_t index, StoredValue* out) const
+{
+    if (index >= entries_.size() || !out) return false;
+    View(entries_[index], out);
+    return true;
+}
+
+const StoredState::Entry* StoredState::FindEntry(const char* name) const
+{
+    if (!name) return nullptr;
+    for (const Entry& e : entries_)
+        if (NamesEqual(e.name.c_str(), name)) return &e;
+    return nullptr;
+}
+
+bool StoredState::Find(const char* name, StoredValue* out) const
+{
+    const Entry* e = FindEntry(name);
+    if (!e) return false;
+    if (out) View(*e, out);
+    return true;
+}
+
+StoredState::Entry* StoredState::Slot(const char* name)
+{
+    Entry* e = const_cast<Entry*>(FindEntry(name));
+    if (!e) {
+        entries_.push_back(Entry{});
+        e = &entries_.back();
+    }
+    e->name = name;
+    e->text.clear();
+    e->integer = 0;
+    e->boolean = false;
+    return e;
+}
+
+void StoredState::SetText(const char* name, const char* text, uint32_t length)
+{
+    if (!name) return;
+    Entry* e = Slot(name);
+    e->kind = StoredKind::Text;
+    if (text) e->text.assign(text, length);
+}
+
+void StoredState::SetText(const char* name, const char* text)
+{
+    SetText(name, text, text ? static_cast<uint32_t>(std::strlen(text)) : 0);
+}
+
+void StoredState::SetInteger(const char* name, int32_t value)
+{
+    if (!name) return;
+    Entry* e = Slot(name);
+    e->kind = StoredKind::Integer;
+    e->integer = value;
+}
+
+void StoredState::SetBoolean(const char* name, bool value)
+{
+    if (!name) return;
+    Entry* e = Slot(name);
+    e->kind = StoredKind::Boolean;
+    e->boolean = value;
+}
+
+bool StoredState::Remove(const char* name)
+{
+    const Entry* e = FindEntry(name);
+    if (!e) return false;
+    entries_.erase(entries_.begin() + (e - entries_.data()));
+    return true;
+}
+
+void StoredState::Clear()
+{
+    entries_.clear();
+}
