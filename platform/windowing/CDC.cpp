@@ -74,31 +74,40 @@ CPoint CDC::MoveTo(int32_t x, int32_t y)
 
 BOOL CDC::LineTo(int32_t x1, int32_t y1)
 {
-    int64_t x = position_.x, y = position_.y;
+    const int64_t x0 = position_.x, y0 = position_.y;
     position_ = CPoint(x1, y1);
     if (!surface_ || !pen_ || pen_->Style() == PS_NULL) return TRUE;
-    COLORREF color = pen_->Color();
-    // Bresenham over all octants; the loop stops before plotting the end.
-    const int64_t dx = std::llabs(int64_t(x1) - x), sx = x < x1 ? 1 : -1;
-    const int64_t dy = -std::llabs(int64_t(y1) - y), sy = y < y1 ? 1 : -1;
-    int64_t err = dx + dy;
-    bool wasInside = false;
-    while (x != x1 || y != y1) {
-        bool inside = surface_->Contains(int32_t(x), int32_t(y));
-        if (inside)
+    const COLORREF color = pen_->Color();
+    // Step along the major axis; the minor coordinate is the exact line's,
+    // rounded to the nearest pixel, a tie toward the start.  Step n, the end
+    // point, is not drawn.
+    const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+    const int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int64_t minorDelta = xMajor ? dy : dx;
+    const int64_t minorStep = minorDelta < 0 ? -1 : 1;
+    const int64_t minorSpan = std::llabs(minorDelta);
+    // Only the steps whose major coordinate lies on the surface.
+    const int64_t limit = xMajor ? surface_->Width() : surface_->Height();
+    int64_t first = 0, last = n - 1;
+    if (majorStep > 0) {
+        first = std::max<int64_t>(first, -major0);
+        last = std::min<int64_t>(last, limit - 1 - major0);
+    } else {
+        first = std::max<int64_t>(first, major0 - (limit - 1));
+        last = std::min<int64_t>(last, major0);
+    }
+    for (int64_t i = first; i <= last; ++i) {
+        // Coordinates span 33 bits each, so the product needs 128.
+        __int128 offset = static_cast<__int128>(i) * minorSpan;
+        int64_t q = int64_t(offset / n), r = int64_t(offset % n);
+        if (2 * r > n) ++q;
+        int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * q;
+        int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+        if (x >= 0 && y >= 0 && x < surface_->Width() && y < surface_->Height())
             surface_->SetPixel(int32_t(x), int32_t(y), color);
-        else if (wasInside)
-            break;  // a straight line that has left the surface does not come back
-        wasInside = wasInside || inside;
-        int64_t e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
     }
     return TRUE;
 }
