@@ -1,0 +1,86 @@
+// Finding, loading and unloading control modules.
+#include "platform/forms/CControlModule.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include "platform/registry/CRegistry.h"
+#include "platform/registry/ClassEntries.h"
+#include "platform/registry/RegistryLocation.h"
+
+namespace {
+
+bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+
+}  // namespace
+
+std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions& options, std::string* how)
+{
+    std::string note;
+    std::string registry = options.registryPath ? options.registryPath : RegistryPath();
+    if (!registry.empty() && access(registry.c_str(), F_OK) == 0) {
+        std::string why;
+        if (!RegistryFileTrusted(registry.c_str(), &why)) {
+            note = "registry " + registry + " ignored: " + why + "; ";
+        } else {
+            CRegistry reg;
+            if (reg.Load(registry.c_str())) {
+                if (auto c = FindClassById(reg, GuidToText(info.clsid).c_str())) {
+                    if (!c->module.empty() && c->module[0] == '/' && Readable(c->module)) {
+                        if (how) *how = "registered in " + registry;
+                        return c->module;
+                    }
+                    note = "registered module " + c->module + " is missing; ";
+                }
+            } else {
+                note = "registry " + registry + " is unreadable; ";
+            }
+        }
+    }
+    std::string dir = options.programDirectory ? options.programDirectory : ProgramDirectory();
+    if (!dir.empty() && info.moduleFile) {
+        for (const std::string& candidate :
+             {dir + "/" + info.moduleFile, dir + "/../lib/zefa/" + info.moduleFile}) {
+            if (Readable(candidate)) {
+                if (how) *how = note + "beside the program";
+                return candidate;
+            }
+        }
+    }
+    if (how) *how = note + "not registered and not beside the program in " + dir;
+    return std::string();
+}
+
+CControlModule* CControlModule::Load(const std::string& path, std::string* error)
+{
+    // A path with a slash: the loader opens exactly this file.
+    std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) {
+        if (error) *error = dlerror();
+        return nullptr;
+    }
+    auto get = reinterpret_cast<GetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+    auto canUnload = reinterpret_cast<CanUnloadNowFn>(dlsym(handle, "DllCanUnloadNow"));
+    if (!get || !canUnload) {
+        if (error) *error = path + " is no control module (no class-object entry points)";
+        dlclose(handle);
+        return nullptr;
+    }
+    auto* m = new CControlModule;
+    m->path_ = path;
+    m->handle_ = handle;
+    m->getClassObject_ = get;
+    m->canUnloadNow_ = canUnload;
+    return m;
+}
+
+CControlModule::~CControlModule()
+{
+    if (handle_ && canUnloadNow_() == S_OK) dlclose(handle_);
+}
+
+HRESULT CControlModule::GetClassObject(REFCLSID clsid, REFIID iid, void** object)
+{
+    return getClassObject_(clsid, iid, object);
+}

@@ -1,0 +1,47 @@
+// CControlModule: a control module loaded into a host, and how the host
+// finds it.
+//
+// A module registered for a class is found through the registry (the class's
+// InprocServer32 entry), provided the registry file may be trusted
+// (RegistryFileTrusted) and names an absolute path; an unregistered one
+// beside the running program, or in ../lib/zefa/ of an installed tree.
+// Nothing else (no environment variable, no working directory) enters.
+#pragma once
+
+#include <string>
+
+#include "platform/automation/Guid.h"
+#include "platform/automation/HResult.h"
+#include "platform/forms/FormClassInfo.h"
+
+class CControlModule {
+public:
+    // The path of the module holding info's class, or "" when none is found;
+    // *how (when given) says where it was found or what was looked at.
+    static std::string Locate(const FormClassInfo& info, const FormOptions& options, std::string* how = nullptr);
+
+    // Loads the module at path; null (and *error) when it cannot be loaded or
+    // lacks the class-object entry points.
+    static CControlModule* Load(const std::string& path, std::string* error);
+
+    CControlModule(const CControlModule&) = delete;
+    CControlModule& operator=(const CControlModule&) = delete;
+    // Unloads the module when it says it can be unloaded; otherwise it stays
+    // loaded for the rest of the process.
+    ~CControlModule();
+
+    const std::string& Path() const { return path_; }
+    // The module's DllGetClassObject.
+    HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object);
+
+private:
+    CControlModule() = default;
+
+    using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void**);
+    using CanUnloadNowFn = HRESULT (*)();
+
+    std::string path_;
+    void* handle_ = nullptr;
+    GetClassObjectFn getClassObject_ = nullptr;
+    CanUnloadNowFn canUnloadNow_ = nullptr;
+};

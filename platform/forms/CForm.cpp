@@ -1,0 +1,168 @@
+// CForm: loading a form, creating its controls, the Load event, unloading.
+#include "platform/forms/CForm.h"
+
+#include <cstring>
+
+#include "platform/automation/IClassFactory.h"
+#include "platform/automation/TypeInfo.h"
+#include "platform/forms/CControlModule.h"
+#include "platform/forms/FormFile.h"
+#include "platform/framework/IPersistStoredState.h"
+#include "platform/framework/StoredState.h"
+
+namespace {
+
+const FormClassInfo* FindClass(std::span<const FormClassInfo> classes, const std::string& name)
+{
+    for (const FormClassInfo& c : classes)
+        if (c.className && NamesEqual(c.className, name.c_str())) return &c;
+    return nullptr;
+}
+
+// Whether the object's type information names the class the form asked
+// for: "Library.CoClass", the coclass carrying the class's identifier.
+bool IsOfClass(IDispatch* dispatch, const FormClassInfo& info)
+{
+    ITypeInfo* typeInfo = nullptr;
+    if (FAILED(dispatch->GetTypeInfo(0, &typeInfo)) || !typeInfo) return false;
+    const TypeLibDesc* lib = typeInfo->GetTypeLibDesc();
+    bool ok = false;
+    const char* dot = std::strchr(info.className, '.');
+    if (lib && dot) {
+        std::string libName(info.className, static_cast<size_t>(dot - info.className));
+        const TypeDesc* coclass = FindTypeByName(*lib, dot + 1);
+        ok = NamesEqual(lib->name, libName.c_str()) && coclass && coclass->kind == TypeKind::CoClass &&
+             coclass->guid == info.clsid;
+    }
+    typeInfo->Release();
+    return ok;
+}
+
+void Collect(FormBlock* block, std::vector<FormBlock*>* out)
+{
+    for (FormBlock* child : block->Children()) {
+        out->push_back(child);
+        Collect(child, out);
+    }
+}
+
+}  // namespace
+
+CForm::CForm() = default;
+
+CForm::~CForm() { Unload(); }
+
+bool CForm::LoadFile(const char* path, std::span<const FormClassInfo> classes, LoadHandler onLoad,
+                     void* context, std::string* error, const FormOptions& options)
+{
+    Unload();
+    FormFile file;
+    std::string readError;
+    if (!file.ReadFile(path, &readError)) {
+        if (error) *error = std::string(path ? path : "(null)") + ": " + readError;
+        return false;
+    }
+    return LoadForm(file, classes, onLoad, context, error, options);
+}
+
+bool CForm::Load(std::string_view text, std::span<const FormClassInfo> classes, LoadHandler onLoad,
+                 void* context, std::string* error, const FormOptions& options)
+{
+    Unload();
+    FormFile file;
+    std::string parseError;
+    if (!file.Parse(text, &parseError)) {
+        if (error) *error = "form file: " + parseError;
+        return false;
+    }
+    return LoadForm(file, classes, onLoad, context, error, options);
+}
+
+bool CForm::LoadForm(FormFile& file, std::span<const FormClassInfo> classes, LoadHandler onLoad, void* context,
+                     std::string* error, const FormOptions& options)
+{
+    auto fail = [&](const std::string& message) {
+        if (error) *error = message;
+        Unload();
+        return false;
+    };
+    FormBlock* form = file.Form();
+    if (!form) return fail("the form file holds no form");
+    name_ = form->Name();
+    StoredValue caption;
+    caption_ = form->FindProperty("Caption", &caption) && caption.kind == StoredKind::Text ? caption.text : "";
+    loaded_ = true;
+
+    std::vector<FormBlock*> blocks;
+    Collect(form, &blocks);
+    for (FormBlock* block : blocks) {
+        const std::string& who = block->Name();
+        const FormClassInfo* info = FindClass(classes, block->ClassName());
+        if (!info) return fail(who + ": unknown control class " + block->ClassName());
+
+        // One load of each module, shared by its controls.
+        std::string how;
+        std::string path = CControlModule::Locate(*info, options, &how);
+        if (path.empty()) return fail(who + ": no module for " + block->ClassName() + " (" + how + ")");
+        CControlModule* module = nullptr;
+        for (auto& m : modules_)
+            if (m->Path() == path) module = m.get();
+        if (!module) {
+            std::string loadError;
+            module = CControlModule::Load(path, &loadError);
+            if (!module) return fail(who + ": " + loadError);
+            modules_.emplace_back(module);
+        }
+
+        IClassFactory* factory = nullptr;
+        HRESULT hr = module->GetClassObject(info->clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+        if (FAILED(hr) || !factory)
+            return fail(who + ": " + path + " has no class " + block->ClassName() + " (" + FormatHResult(hr) + ")");
+        IDispatch* dispatch = nullptr;
+        hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+        factory->Release();
+        if (FAILED(hr) || !dispatch) return fail(who + ": cannot create " + block->ClassName() + " (" + FormatHResult(hr) + ")");
+        controls_.push_back({who, block->ClassName(), dispatch, module});
+        if (!IsOfClass(dispatch, *info))
+            return fail(who + ": the object made for " + block->ClassName() + " describes another class");
+
+        // The stored state of the control: what the file holds, the rest
+        // takes its defaults.
+        IPersistStoredState* persist = nullptr;
+        hr = dispatch->QueryInterface(IID_IPersistStoredState, reinterpret_cast<void**>(&persist));
+        if (FAILED(hr) || !persist) return fail(who + ": the control keeps no stored state");
+        StoredState state;
+        block->GetState(state);
+        hr = persist->Load(state);
+        persist->Release();
+        if (FAILED(hr)) return fail(who + ": the stored state was refused (" + FormatHResult(hr) + ")");
+    }
+    if (onLoad) onLoad(*this, context);
+    return true;
+}
+
+void CForm::Unload()
+{
+    while (!controls_.empty()) {
+        controls_.back().dispatch->Release();
+        controls_.pop_back();
+    }
+    modules_.clear();
+    loaded_ = false;
+}
+
+IDispatch* CForm::Control(const char* name) const
+{
+    for (const Entry& c : controls_)
+        if (NamesEqual(c.name.c_str(), name)) return c.dispatch;
+    return nullptr;
+}
+
+IDispatch* CForm::ControlAt(size_t index) const
+{
+    return index < controls_.size() ? controls_[index].dispatch : nullptr;
+}
+
+const std::string& CForm::ControlName(size_t index) const { return controls_.at(index).name; }
+
+const std::string& CForm::ControlModulePath(size_t index) const { return controls_.at(index).module->Path(); }

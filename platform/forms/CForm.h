@@ -1,0 +1,80 @@
+// CForm: the forms run time for hosts.  Loads a form from a form file,
+// creates each control on it from its class, hands every control its stored
+// state, raises the form's Load event, and releases the controls when the
+// form unloads.
+//
+// A control is created through its module's class factory and reached only
+// through IDispatch (and its persistence interface, for the stored state): a
+// host calls it by member name (CDispatchDriver).  Values the form file lacks
+// take the control's defaults.  Creation checks that the object is what the
+// form names: its type information belongs to the library named before the
+// dot, whose coclass named after it has the class's identifier.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/IDispatch.h"
+#include "platform/forms/FormClassInfo.h"
+
+class CControlModule;
+class FormFile;
+
+class CForm {
+public:
+    // The handler of the Load event; it may unload the form.
+    using LoadHandler = void (*)(CForm& form, void* context);
+
+    CForm();
+    CForm(const CForm&) = delete;
+    CForm& operator=(const CForm&) = delete;
+    // Unloads the form if it is still loaded.
+    ~CForm();
+
+    // Loads the form that text describes: its first top-level block.  Every
+    // block nested in it is a control of a class listed in classes.  When
+    // everything is created, raises Load (onLoad, when given) once.  False,
+    // with a message, when the text is no form, a class is unknown, a module
+    // cannot be found or loaded, or a control cannot be created or refuses
+    // its state; nothing stays loaded then.
+    bool Load(std::string_view text, std::span<const FormClassInfo> classes, LoadHandler onLoad,
+              void* context, std::string* error, const FormOptions& options = {});
+    bool LoadFile(const char* path, std::span<const FormClassInfo> classes, LoadHandler onLoad,
+                  void* context, std::string* error, const FormOptions& options = {});
+
+    // Releases every control (the last created first), then the modules.
+    void Unload();
+    bool IsLoaded() const { return loaded_; }
+
+    const std::string& Name() const { return name_; }
+    const std::string& Caption() const { return caption_; }
+
+    // A control by name (without regard to case), or null; the form keeps
+    // the reference.
+    IDispatch* Control(const char* name) const;
+    size_t ControlCount() const { return controls_.size(); }
+    IDispatch* ControlAt(size_t index) const;
+    const std::string& ControlName(size_t index) const;
+    // Where the module of a control was found.
+    const std::string& ControlModulePath(size_t index) const;
+
+private:
+    bool LoadForm(FormFile& file, std::span<const FormClassInfo> classes, LoadHandler onLoad, void* context,
+                  std::string* error, const FormOptions& options);
+
+    struct Entry {
+        std::string name;
+        std::string className;
+        IDispatch* dispatch;
+        CControlModule* module;
+    };
+
+    std::string name_;
+    std::string caption_;
+    bool loaded_ = false;
+    std::vector<Entry> controls_;
+    std::vector<std::unique_ptr<CControlModule>> modules_;
+};
