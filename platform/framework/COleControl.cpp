@@ -94,6 +94,7 @@ HRESULT COleControl::Draw(CPixelSurface* surface, const RECT& bounds)
     return Guarded([&] {
         CDC dc(surface);
         CRect r(bounds);
+        dc.IntersectClipRect(r);
         OnDraw(&dc, r, r);
     });
 }

@@ -9,7 +9,8 @@
 inline constexpr IID IID_IPixelView = Guid("{7A3C1E00-5B2D-4F61-9E0A-3D1B7C000011}");
 
 struct IPixelView : IUnknown {
-    // Draws into bounds of surface; the whole bounds count as invalid.
+    // Draws into bounds of surface, clipped to them; the whole bounds count
+    // as invalid.
     virtual HRESULT Draw(CPixelSurface* surface, const RECT& bounds) = 0;
 
 protected:

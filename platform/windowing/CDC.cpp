@@ -5,8 +5,25 @@
 #include <cstdlib>
 
 CDC::CDC(CPixelSurface* surface)
-    : surface_(surface), pen_(GetStockPen(BLACK_PEN)), brush_(GetStockBrush(WHITE_BRUSH)), position_(0, 0)
+    : surface_(surface),
+      clip_(0, 0, surface ? surface->Width() : 0, surface ? surface->Height() : 0),
+      pen_(GetStockPen(BLACK_PEN)),
+      brush_(GetStockBrush(WHITE_BRUSH)),
+      position_(0, 0)
 {
+}
+
+void CDC::IntersectClipRect(const RECT& rect)
+{
+    RECT common;
+    IntersectRect(&common, &clip_, &rect);
+    clip_ = common;
+}
+
+void CDC::Plot(int64_t x, int64_t y, COLORREF color)
+{
+    if (x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom)
+        surface_->SetPixel(int32_t(x), int32_t(y), color);
 }
 
 CPen* CDC::SelectObject(CPen* pen)
@@ -40,8 +57,8 @@ CGdiObject* CDC::SelectStockObject(int object)
 void CDC::FillSolidRect(const RECT& rect, COLORREF color)
 {
     if (!surface_) return;
-    int32_t left = std::max(rect.left, 0), top = std::max(rect.top, 0);
-    int32_t right = std::min(rect.right, surface_->Width()), bottom = std::min(rect.bottom, surface_->Height());
+    int32_t left = std::max(rect.left, clip_.left), top = std::max(rect.top, clip_.top);
+    int32_t right = std::min(rect.right, clip_.right), bottom = std::min(rect.bottom, clip_.bottom);
     for (int32_t y = top; y < bottom; ++y)
         for (int32_t x = left; x < right; ++x) surface_->SetPixel(x, y, color);
 }
@@ -89,15 +106,15 @@ BOOL CDC::LineTo(int32_t x1, int32_t y1)
     const int64_t minorDelta = xMajor ? dy : dx;
     const int64_t minorStep = minorDelta < 0 ? -1 : 1;
     const int64_t minorSpan = std::llabs(minorDelta);
-    // Only the steps whose major coordinate lies on the surface.
-    const int64_t limit = xMajor ? surface_->Width() : surface_->Height();
+    // Only the steps whose major coordinate lies in the clip box.
+    const int64_t low = xMajor ? clip_.left : clip_.top, high = (xMajor ? clip_.right : clip_.bottom) - 1;
     int64_t first = 0, last = n - 1;
     if (majorStep > 0) {
-        first = std::max<int64_t>(first, -major0);
-        last = std::min<int64_t>(last, limit - 1 - major0);
+        first = std::max<int64_t>(first, low - major0);
+        last = std::min<int64_t>(last, high - major0);
     } else {
-        first = std::max<int64_t>(first, major0 - (limit - 1));
-        last = std::min<int64_t>(last, major0);
+        first = std::max<int64_t>(first, major0 - high);
+        last = std::min<int64_t>(last, major0 - low);
     }
     for (int64_t i = first; i <= last; ++i) {
         // Coordinates span 33 bits each, so the product needs 128.
@@ -105,9 +122,7 @@ BOOL CDC::LineTo(int32_t x1, int32_t y1)
         int64_t q = int64_t(offset / n), r = int64_t(offset % n);
         if (2 * r > n) ++q;
         int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * q;
-        int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-        if (x >= 0 && y >= 0 && x < surface_->Width() && y < surface_->Height())
-            surface_->SetPixel(int32_t(x), int32_t(y), color);
+        Plot(xMajor ? major : minor, xMajor ? minor : major, color);
     }
     return TRUE;
 }
@@ -119,7 +134,7 @@ COLORREF CDC::GetPixel(int32_t x, int32_t y) const
 
 COLORREF CDC::SetPixel(int32_t x, int32_t y, COLORREF color)
 {
-    if (!surface_ || !surface_->Contains(x, y)) return CLR_INVALID;
+    if (!surface_ || !clip_.PtInRect(POINT{x, y})) return CLR_INVALID;
     surface_->SetPixel(x, y, color);
     return color;
 }

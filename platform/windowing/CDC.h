@@ -3,7 +3,7 @@
 //
 // Lines are drawn as the platform draws them: from the current position up
 // to, but not including, the end point, which becomes the new position.
-// Everything outside the surface is clipped.
+// Everything outside the clip box (at first the whole surface) is clipped.
 #pragma once
 
 #include <cstdint>
@@ -51,11 +51,19 @@ public:
 
     // CLR_INVALID outside the surface.
     COLORREF GetPixel(int32_t x, int32_t y) const;
-    // Returns the color set, or CLR_INVALID outside the surface.
+    // Returns the color set, or CLR_INVALID outside the clip box.
     COLORREF SetPixel(int32_t x, int32_t y, COLORREF color);
 
+    // Narrows the clip box to its common part with rect (a container limits
+    // a control's drawing to the control's bounds).
+    void IntersectClipRect(const RECT& rect);
+    CRect GetClipBox() const { return clip_; }
+
 private:
+    void Plot(int64_t x, int64_t y, COLORREF color);
+
     CPixelSurface* surface_;
+    CRect clip_;
     CPen* pen_;
     CBrush* brush_;
     CPoint position_;
