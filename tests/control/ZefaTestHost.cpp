@@ -1,0 +1,256 @@
+// ZefaTestHost: loading the module, driving a control by name, capturing
+// standard output, running subprocesses.
+#include "tests/control/ZefaTestHost.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "control/ZefaIds.h"
+#include "platform/automation/IClassFactory.h"
+
+VARIANT Text(const char* text) { return VariantFromText(text); }
+VARIANT Text(const std::string& bytes) {
+    return VariantFromTextLen(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+VARIANT I4(int32_t value) { return VariantFromI4(value); }
+VARIANT I2(int16_t value) { return VariantFromI2(value); }
+VARIANT Bool(bool value) { return VariantFromBool(value); }
+VARIANT Null() { return VariantNull(); }
+
+ZefaModule& ZefaModule::Get() {
+    static ZefaModule module = [] {
+        ZefaModule m;
+        std::string path = std::string(ZEFA_BIN_DIR) + "/Zefa.so";
+        m.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (m.handle == nullptr) {
+            std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), dlerror());
+            std::abort();
+        }
+        m.getClassObject = reinterpret_cast<HRESULT (*)(const CLSID&, const IID&, void**)>(
+            dlsym(m.handle, "DllGetClassObject"));
+        m.canUnloadNow = reinterpret_cast<HRESULT (*)()>(dlsym(m.handle, "DllCanUnloadNow"));
+        return m;
+    }();
+    return module;
+}
+
+ZefaControl::ZefaControl(bool reset) {
+    IClassFactory* factory = nullptr;
+    HRESULT hr = ZefaModule::Get().getClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    if (FAILED(hr) || factory == nullptr) std::abort();
+    hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+    factory->Release();
+    if (FAILED(hr) || dispatch == nullptr) std::abort();
+    if (FAILED(dispatch->QueryInterface(IID_IPersistStoredState, reinterpret_cast<void**>(&persist)))) std::abort();
+    if (reset) persist->InitNew();
+}
+
+ZefaControl::~ZefaControl() {
+    if (persist != nullptr) persist->Release();
+    if (dispatch != nullptr) dispatch->Release();
+}
+
+namespace {
+
+HRESULT InvokeWith(IDispatch* dispatch, const char* name, uint16_t flags, std::vector<std::string> names,
+                   std::vector<VARIANT> args, VARIANT* result) {
+    std::vector<const char*> all{name};
+    for (const std::string& n : names)
+        if (!n.empty()) all.push_back(n.c_str());
+    std::vector<DISPID> ids(all.size(), DISPID_UNKNOWN);
+    HRESULT hr = dispatch->GetIDsOfNames(all.data(), static_cast<uint32_t>(all.size()), ids.data());
+    if (ids[0] == DISPID_UNKNOWN) {
+        for (VARIANT& v : args) VariantClear(&v);
+        return hr;
+    }
+    // Last argument first; named arguments are the last ones given.
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    std::vector<DISPID> named;
+    std::size_t nameIndex = all.size();
+    for (std::size_t i = args.size(); i-- > 0;)
+        if (i < names.size() && !names[i].empty()) named.push_back(ids[--nameIndex]);
+    if (flags == DISPATCH_PROPERTYPUT) named = {DISPID_PROPERTYPUT};
+    DISPPARAMS params{reversed.data(), named.data(), static_cast<uint32_t>(reversed.size()),
+                      static_cast<uint32_t>(named.size())};
+    VARIANT local;
+    VariantInit(&local);
+    hr = dispatch->Invoke(ids[0], flags, &params, result != nullptr ? result : &local, nullptr);
+    VariantClear(&local);
+    for (VARIANT& v : reversed) VariantClear(&v);
+    return hr;
+}
+
+}  // namespace
+
+HRESULT ZefaControl::Call(const char* name, std::vector<VARIANT> args, VARIANT* result) {
+    return InvokeWith(dispatch, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}, std::move(args), result);
+}
+
+HRESULT ZefaControl::CallNamed(const char* name, std::vector<std::string> names, std::vector<VARIANT> args,
+                               VARIANT* result) {
+    return InvokeWith(dispatch, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, std::move(names), std::move(args),
+                      result);
+}
+
+HRESULT ZefaControl::Put(const char* name, VARIANT value) {
+    return InvokeWith(dispatch, name, DISPATCH_PROPERTYPUT, {}, {value}, nullptr);
+}
+
+HRESULT ZefaControl::GetResult(const char* name, VARIANT* result) {
+    return InvokeWith(dispatch, name, DISPATCH_PROPERTYGET, {}, {}, result);
+}
+
+std::string ZefaControl::GetText(const char* name) {
+    VARIANT v;
+    VariantInit(&v);
+    HRESULT hr = GetResult(name, &v);
+    EXPECT_EQ(hr, S_OK) << name;
+    EXPECT_EQ(v.vt, VT_BSTR) << name;
+    std::string text = v.vt == VT_BSTR && v.bstrVal != nullptr ? std::string(v.bstrVal, SysStringByteLen(v.bstrVal))
+                                                               : std::string("<absent>");
+    VariantClear(&v);
+    return text;
+}
+
+int32_t ZefaControl::GetInt(const char* name) {
+    VARIANT v;
+    VariantInit(&v);
+    EXPECT_EQ(GetResult(name, &v), S_OK) << name;
+    EXPECT_EQ(v.vt, VT_I4) << name;
+    int32_t value = v.vt == VT_I4 ? v.lVal : INT32_MIN;
+    VariantClear(&v);
+    return value;
+}
+
+bool ZefaControl::GetBool(const char* name) {
+    VARIANT v;
+    VariantInit(&v);
+    EXPECT_EQ(GetResult(name, &v), S_OK) << name;
+    EXPECT_EQ(v.vt, VT_BOOL) << name;
+    bool value = v.vt == VT_BOOL && v.boolVal == VARIANT_TRUE;
+    EXPECT_TRUE(v.boolVal == VARIANT_TRUE || v.boolVal == VARIANT_FALSE);
+    VariantClear(&v);
+    return value;
+}
+
+bool ZefaControl::CallBool(const char* name, std::vector<VARIANT> args) {
+    VARIANT v;
+    VariantInit(&v);
+    EXPECT_EQ(Call(name, std::move(args), &v), S_OK) << name;
+    EXPECT_EQ(v.vt, VT_BOOL) << name;
+    bool value = v.vt == VT_BOOL && v.boolVal == VARIANT_TRUE;
+    VariantClear(&v);
+    return value;
+}
+
+void ZefaControl::Do(const char* name, std::vector<VARIANT> args) {
+    VARIANT v;
+    VariantInit(&v);
+    EXPECT_EQ(Call(name, std::move(args), &v), S_OK) << name;
+    VariantClear(&v);
+}
+
+void ZefaControl::Set(const char* name, VARIANT value) { EXPECT_EQ(Put(name, value), S_OK) << name; }
+
+bool ZefaControl::TakeModified() {
+    bool modified = persist->IsDirty() == S_OK;
+    persist->ClearDirty();
+    return modified;
+}
+
+StdoutCapture::StdoutCapture() {
+    std::cout.flush();
+    std::fflush(stdout);
+    char pattern[] = "/tmp/zefa-stdout-XXXXXX";
+    file_ = mkstemp(pattern);
+    path_ = pattern;
+    saved_ = dup(1);
+    dup2(file_, 1);
+}
+
+StdoutCapture::~StdoutCapture() {
+    if (saved_ >= 0) Take();
+}
+
+std::string StdoutCapture::Take() {
+    std::cout.flush();
+    std::fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+    saved_ = -1;
+    std::string bytes = ReadFile(path_);
+    close(file_);
+    unlink(path_.c_str());
+    return bytes;
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         const std::string& input) {
+    std::string dir = TestDirectory("process");
+    static int counter = 0;
+    std::string stem = dir + "/" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    WriteFile(stem + ".in", input);
+    std::cout.flush();
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open((stem + ".in").c_str(), O_RDONLY);
+        int out = open((stem + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open((stem + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> args, envp;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        // Sanitizer settings travel so that subprocesses report like the test.
+        std::vector<std::string> keep;
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* value = getenv(name)) keep.push_back(std::string(name) + "=" + value);
+        for (const std::string& k : keep) envp.push_back(const_cast<char*>(k.c_str()));
+        envp.push_back(nullptr);
+        execve(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ProcessResult result;
+    result.out = ReadFile(stem + ".out");
+    result.err = ReadFile(stem + ".err");
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    unlink((stem + ".in").c_str());
+    unlink((stem + ".out").c_str());
+    unlink((stem + ".err").c_str());
+    return result;
+}
+
+std::string TestDirectory(const std::string& name) {
+    std::string dir = std::string(ZEFA_BIN_DIR) + "/../test-files/control/" + name;
+    std::filesystem::create_directories(dir);
+    return std::filesystem::canonical(dir).string();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,92 @@
+// ZefaTestHost: what the control's tests need to drive the control as a host
+// does: the module loaded with dlopen, a control created through
+// DllGetClassObject and its class factory, members called by name through
+// IDispatch, and the bytes written to standard output captured.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/automation/IDispatch.h"
+#include "platform/framework/IPersistStoredState.h"
+#include "platform/framework/IPixelView.h"
+
+// Argument values as hosts pass them.
+VARIANT Text(const char* text);
+VARIANT Text(const std::string& bytes);
+VARIANT I4(int32_t value);
+VARIANT I2(int16_t value);
+VARIANT Bool(bool value);
+VARIANT Null();
+
+// The loaded module's entry points (loaded once per process).
+struct ZefaModule {
+    static ZefaModule& Get();
+    HRESULT (*getClassObject)(const CLSID&, const IID&, void**) = nullptr;
+    HRESULT (*canUnloadNow)() = nullptr;
+    void* handle = nullptr;
+};
+
+class ZefaControl {
+public:
+    // Creates a control; reset (InitNew) unless told not to.
+    explicit ZefaControl(bool reset = true);
+    ~ZefaControl();
+    ZefaControl(const ZefaControl&) = delete;
+    ZefaControl& operator=(const ZefaControl&) = delete;
+
+    // Member by name, arguments in call order; the result (VT_EMPTY for none)
+    // goes to *result when given, else is cleared.  The arguments are consumed.
+    HRESULT Call(const char* name, std::vector<VARIANT> args = {}, VARIANT* result = nullptr);
+    // With named arguments: names[i] names args[i]; an empty name is positional.
+    HRESULT CallNamed(const char* name, std::vector<std::string> names, std::vector<VARIANT> args,
+                      VARIANT* result = nullptr);
+    HRESULT Put(const char* name, VARIANT value);
+    HRESULT GetResult(const char* name, VARIANT* result);
+
+    // Shorthands that fail the test on a refusal.
+    std::string GetText(const char* name);
+    int32_t GetInt(const char* name);
+    bool GetBool(const char* name);
+    bool CallBool(const char* name, std::vector<VARIANT> args = {});
+    void Do(const char* name, std::vector<VARIANT> args = {});
+    void Set(const char* name, VARIANT value);
+
+    // Whether the control is marked modified; clears the mark.
+    bool TakeModified();
+
+    IDispatch* dispatch = nullptr;
+    IPersistStoredState* persist = nullptr;
+};
+
+// Captures what is written to standard output (file descriptor 1, C stdio
+// and std::cout alike) between construction and Take().
+class StdoutCapture {
+public:
+    StdoutCapture();
+    ~StdoutCapture();
+    std::string Take();
+
+private:
+    int saved_ = -1;
+    int file_ = -1;
+    std::string path_;
+};
+
+// Runs a command line with the environment given (NAME=value entries; the
+// rest of the environment is dropped) and input on its standard input; the
+// standard output and the exit status come back.  stderrOut receives the
+// standard error when given.
+struct ProcessResult {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         const std::string& input = std::string());
+
+// A fresh directory under the build tree for one test's files.
+std::string TestDirectory(const std::string& name);
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
