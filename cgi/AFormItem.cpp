@@ -14,9 +14,8 @@ AFormItem::AFormItem(const APairItem* source) {
 bool AFormItem::Parse(const char* token) {
     if (token == nullptr) return false;
     std::size_t length = std::strlen(token);
-    std::unique_ptr<char[]> out(new (std::nothrow) char[length + 1]);
+    std::unique_ptr<char[]> out(new (std::nothrow) char[length + ATokenDecoder::kSlack]);
     if (out == nullptr) return false;
-    ATokenDecoder::Result decoded = ATokenDecoder::Decode(token, length, out.get());
-    // The decoded texts end at their NUL bytes, which SetNameValue honours.
-    return SetNameValue(decoded.name, decoded.value) == 1;
+    ATokenDecoder::Result decoded = ATokenDecoder::Decode(token, length, token + length, out.get());
+    return SetNameValue(out.get(), decoded.value) == 1;
 }

@@ -7,7 +7,8 @@
 class AFormItem : public APairItem {
 public:
     // An empty field, or one holding copies of source's name and value.
-    explicit AFormItem(const APairItem* source = nullptr);
+    AFormItem() = default;
+    explicit AFormItem(const APairItem* source);
     ~AFormItem() override = default;
 
     // Decodes one token ("+" is a space, "%XX" a byte, "~" for a bad escape;

@@ -31,7 +31,7 @@ public:
             auto* amp = static_cast<const char*>(std::memchr(bytes, '&', length));
             std::size_t part = amp != nullptr ? static_cast<std::size_t>(amp - bytes) : length;
             if (amp != nullptr && total_ == 0) {
-                Emit(bytes, std::min<std::size_t>(part, AFormList::kTokenMax));
+                Emit(bytes, std::min<std::size_t>(part, AFormList::kTokenMax), bytes + length);
             } else {
                 // A token that goes on in the next chunk: keep what fits.
                 std::size_t take = std::min<std::size_t>(part, AFormList::kTokenMax - kept_);
@@ -39,7 +39,7 @@ public:
                 kept_ += take;
                 total_ += part;
                 if (amp == nullptr) return;
-                Emit(token_, kept_);
+                Emit(token_, kept_, token_ + kept_);
             }
             bytes = amp + 1;
             length -= part + 1;
@@ -48,13 +48,13 @@ public:
 
     // The end of the text: its last token, unless it ended with "&".
     int32_t Finish() {
-        if (total_ > 0) Emit(token_, kept_);
+        if (total_ > 0) Emit(token_, kept_, token_ + kept_);
         return added_;
     }
 
 private:
-    void Emit(const char* raw, std::size_t length) {
-        if (list_.AddRawToken(raw, length) != nullptr) ++added_;
+    void Emit(const char* raw, std::size_t length, const char* readableEnd) {
+        if (list_.AddRawToken(raw, length, readableEnd) != nullptr) ++added_;
         total_ = 0;
         kept_ = 0;
     }
@@ -216,30 +216,29 @@ LineEnd ReadLine(Source& source, int64_t length, AFormTokenizer& tokens, bool& t
 
 AFormItem* AFormList::AddField(const char* token) {
     if (token == nullptr) return nullptr;
-    return AddRawToken(token, std::strlen(token));
+    std::size_t length = std::strlen(token);
+    return AddRawToken(token, length, token + length);
 }
 
-AFormItem* AFormList::AddRawToken(const char* token, std::size_t length) {
-    char local[kTokenMax + 2];
-    std::unique_ptr<char[]> heap;
-    char* out = local;
-    if (length >= sizeof local) {
-        heap.reset(new (std::nothrow) char[length + 1]);
-        if (heap == nullptr) return nullptr;
-        out = heap.get();
-    }
-    ATokenDecoder::Result field = ATokenDecoder::Decode(token, length, out);
-    NameKey key = Key(field.name, field.nameLength);
+AFormItem* AFormList::AddRawToken(const char* token, std::size_t length, const char* readableEnd) {
+    // The field is decoded straight into the room after a new item; the room
+    // not needed is given back, and all of it when the field is dropped.
+    AFormItem* item = CreateRoomy<AFormItem>(length + ATokenDecoder::kSlack);
+    if (item == nullptr) return nullptr;
+    char* text = InlineText(item);
+    ATokenDecoder::Result field = ATokenDecoder::Decode(token, length, readableEnd, text);
+    NameKey key = Key(text, field.nameLength);
     APairItem* firstNamed = FindFirstNamed(key);
     if (firstNamed != nullptr && field.value != nullptr) {
         const char* firstValue = firstNamed->value();
         if (firstValue != nullptr && std::memcmp(firstValue, field.value, field.valueLength) == 0 &&
             firstValue[field.valueLength] == '\0') {
-            return nullptr;  // the first field of this name has this value
+            delete item;  // the first field of this name has this value
+            return nullptr;
         }
     }
-    AFormItem* item = CreateItem<AFormItem>(field.name, field.nameLength, field.value, field.valueLength);
-    if (item == nullptr) return nullptr;
+    TrimRoom(item, field.nameLength + 1 + (field.value != nullptr ? field.valueLength + 1 : 0));
+    AdoptInline(item, text, field.nameLength, field.value != nullptr);
     AppendPair(item, key, firstNamed == nullptr);
     return item;
 }
@@ -271,7 +270,7 @@ int32_t AFormList::ReadTokens(std::istream& input, int32_t counter) {
             if (!cut && kept < sizeof token) token[kept++] = static_cast<char>(c);
         }
         left -= static_cast<int64_t>(total) + 1;
-        if (AddRawToken(token, kept) != nullptr) ++added;
+        if (AddRawToken(token, kept, token + kept) != nullptr) ++added;
     }
     return added;
 }

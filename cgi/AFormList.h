@@ -58,8 +58,9 @@ public:
     AFormItem* FindField(const char* name, AFormItem* start = nullptr) const;
 
 protected:
-    // Decodes and adds the `length` raw bytes of one token.
-    AFormItem* AddRawToken(const char* token, std::size_t length);
+    // Decodes and adds the `length` raw bytes of one token; the bytes up to
+    // readableEnd may be read along (never used).
+    AFormItem* AddRawToken(const char* token, std::size_t length, const char* readableEnd);
 
 private:
     AFormItem* FindNext(const char* name, const AFormItem* cursor) const;

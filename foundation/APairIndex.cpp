@@ -1,40 +1,27 @@
-// APairIndex: open-addressing table of the first pair item of each name.
+// APairIndex: open-addressing table of the first pair item of each name,
+// probed by triangular steps, kept at most three quarters full.
 #include "foundation/APairIndex.h"
 
-#include <cstring>
-#include <new>
-
-#include "foundation/APairItem.h"
+#include <cstdlib>
 
 namespace {
-
-// On 64-bit machines the unused top 16 bits of a slot hold the top bits of
-// the name's hash, so most probes settle without touching the item.
-constexpr bool kTagged = sizeof(uintptr_t) == 8;
-constexpr int kTagShift = kTagged ? 48 : 0;
-constexpr uintptr_t kPointerMask = kTagged ? (uintptr_t{1} << 48) - 1 : ~uintptr_t{0};
-
-inline uintptr_t TagOf(uint64_t hash) {
-    return kTagged ? static_cast<uintptr_t>(hash >> kTagShift) << kTagShift : 0;
-}
 
 inline uint64_t Mix(uint64_t h, uint64_t word) {
     h = (h ^ word) * 0x9FB21C651E98DF25ull;
     return h ^ (h >> 29);
 }
 
-inline uint64_t Load(const char* p, std::size_t n) {  // n <= 8, little or big endian alike
-    uint64_t word = 0;
+// Up to 8 bytes as one word, whatever their count.
+inline uint64_t Load(const char* p, std::size_t n) {
     if (n >= 4) {
         uint32_t a, b;
         std::memcpy(&a, p, 4);
         std::memcpy(&b, p + n - 4, 4);
         return (uint64_t{a} << 32) | b;
     }
-    if (n > 0) word = (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
-                      (uint64_t{static_cast<unsigned char>(p[n >> 1])} << 8) |
-                      static_cast<unsigned char>(p[n - 1]);
-    return word;
+    if (n == 0) return 0;
+    return (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+           (uint64_t{static_cast<unsigned char>(p[n >> 1])} << 8) | static_cast<unsigned char>(p[n - 1]);
 }
 
 }  // namespace
@@ -50,7 +37,7 @@ uint64_t APairIndex::Hash(const char* name, std::size_t length) {
     }
     h = Mix(h, Load(name, length));
     h *= 0xD6E8FEB86659FD93ull;
-    return h ^ (h >> 32);
+    return h ^ (h >> 31);
 }
 
 APairIndex::APairIndex() : renames_(APairItem::Renames()) {}
@@ -58,9 +45,10 @@ APairIndex::APairIndex() : renames_(APairItem::Renames()) {}
 APairIndex::~APairIndex() { Release(); }
 
 void APairIndex::Release() {
-    delete[] slots_;
+    std::free(slots_);
     slots_ = nullptr;
     mask_ = 0;
+    shift_ = 63;
     used_ = 0;
 }
 
@@ -72,54 +60,44 @@ void APairIndex::Clear() {
     renames_ = APairItem::Renames();
 }
 
-APairItem* APairIndex::Find(const char* name, std::size_t length, uint64_t hash) const {
-    if (slots_ == nullptr) return nullptr;
-    uintptr_t tag = TagOf(hash);
-    for (uint32_t i = static_cast<uint32_t>(hash) & mask_;; i = (i + 1) & mask_) {
-        uintptr_t slot = slots_[i];
-        if (slot == 0) return nullptr;
-        if ((slot & ~kPointerMask) == tag) {
-            auto* item = reinterpret_cast<APairItem*>(slot & kPointerMask);
-            const char* itemName = item->text_;  // indexed items always have a name
-            if (std::memcmp(itemName, name, length) == 0 && itemName[length] == '\0') return item;
-        }
-    }
-}
-
 bool APairIndex::Grow() {
     uint32_t oldCount = slots_ != nullptr ? mask_ + 1 : 0;
-    if (oldCount >= (1u << 31)) return false;
+    if (oldCount >= (1u << 30)) return false;
     uint32_t count = oldCount != 0 ? oldCount * 2 : 16;
-    auto* fresh = new (std::nothrow) uintptr_t[count]();
+    int bits = __builtin_ctz(count);
+    // calloc: a large table comes as fresh zero pages, with no clearing.
+    auto* fresh = static_cast<uintptr_t*>(std::calloc(count, sizeof(uintptr_t)));
     if (fresh == nullptr) return false;
     uint32_t mask = count - 1;
+    uint32_t shift = static_cast<uint32_t>(64 - bits);
     for (uint32_t i = 0; i < oldCount; ++i) {
         uintptr_t slot = slots_[i];
         if (slot == 0) continue;
-        auto* item = reinterpret_cast<APairItem*>(slot & kPointerMask);
-        uint64_t hash = Hash(item->text_, std::strlen(item->text_));
-        uint32_t j = static_cast<uint32_t>(hash) & mask;
-        while (fresh[j] != 0) j = (j + 1) & mask;
-        fresh[j] = slot;
+        uint32_t home;
+        if (bits <= kStoredBits) {
+            uint64_t high = ((static_cast<uint64_t>(slot) >> 48) << 3) | (slot & 7);
+            home = static_cast<uint32_t>(high >> (kStoredBits - bits));
+        } else {
+            const char* name = ItemOf(slot)->text_;
+            home = static_cast<uint32_t>(Hash(name, std::strlen(name)) >> shift);
+        }
+        Place(fresh, mask, home, slot);
     }
-    delete[] slots_;
+    std::free(slots_);
     slots_ = fresh;
     mask_ = mask;
+    shift_ = shift;
     return true;
 }
 
-void APairIndex::Insert(APairItem* item, uint64_t hash) {
+void APairIndex::InsertSlow(APairItem* item, uint64_t hash) {
     auto pointer = reinterpret_cast<uintptr_t>(item);
-    // Keep the table at most three quarters full.
-    if ((pointer & ~kPointerMask) != 0 ||
-        ((slots_ == nullptr || uint64_t{used_ + 1} * 4 > uint64_t{mask_ + 1} * 3) && !Grow())) {
+    if ((pointer & kTagMask) != 0 || !Grow()) {  // a pointer that cannot carry a tag, or no storage
         Release();
         failed_ = true;
         return;
     }
-    uint32_t i = static_cast<uint32_t>(hash) & mask_;
-    while (slots_[i] != 0) i = (i + 1) & mask_;
-    slots_[i] = pointer | TagOf(hash);
+    Place(slots_, mask_, Home(hash), pointer | TagOf(hash));
     ++used_;
 }
 
@@ -132,7 +110,7 @@ void APairIndex::Index(APairItem* item) {
     if (Find(name, length, hash) == nullptr) Insert(item, hash);
 }
 
-void APairIndex::CatchUp(ADataItem* first) {
+void APairIndex::CatchUpWalk(ADataItem* first) {
     if (renames_ != APairItem::Renames()) Clear();
     if (stopped_ || failed_) return;
     for (ADataItem* node = tail_ != nullptr ? tail_->next : first; node != nullptr; node = node->next) {
@@ -145,14 +123,4 @@ void APairIndex::CatchUp(ADataItem* first) {
         if (failed_) return;
         tail_ = node;
     }
-}
-
-void APairIndex::Appended(const ADataItem* before, APairItem* item, uint64_t hash, bool firstOfName) {
-    if (stopped_ || failed_ || before != tail_) return;  // CatchUp will see it
-    if (renames_ != APairItem::Renames()) return;
-    item->valueAt_ |= APairItem::kIndexedBit;
-    tail_ = item;
-    if (item->name() == nullptr) return;
-    if (!firstOfName && Find(item->text_, std::strlen(item->text_), hash) != nullptr) return;
-    Insert(item, hash);
 }

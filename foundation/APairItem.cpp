@@ -7,39 +7,13 @@
 
 #include "cgi/AConverto.h"
 #include "cgi/AStreamOutput.h"
+#include "foundation/APairArena.h"
 
-namespace {
-std::atomic<uint32_t> renames{0};
-}
+void* APairItem::operator new(std::size_t size) noexcept { return APairArena::Loose().Allocate(size); }
 
-uint32_t APairItem::Renames() { return renames.load(std::memory_order_relaxed); }
 
-void* APairItem::operator new(std::size_t size) noexcept { return ::operator new(size, std::nothrow); }
-
-void* APairItem::operator new(std::size_t size, TextRoom room) noexcept {
-    if (room.bytes > static_cast<std::size_t>(-1) - size) return nullptr;
-    return ::operator new(size + room.bytes, std::nothrow);
-}
-
-void APairItem::operator delete(void* block) noexcept { ::operator delete(block); }
-
-void APairItem::operator delete(void* block, TextRoom) noexcept { ::operator delete(block); }
-
-APairItem::APairItem() = default;
 
 APairItem::~APairItem() { Release(); }
-
-void APairItem::Release() {
-    if ((valueAt_ & kHeapBit) != 0) delete[] text_;
-    text_ = nullptr;
-    valueAt_ = kNoValue | (valueAt_ & kIndexedBit);
-}
-
-void APairItem::AdoptInline(char* text, uint32_t nameLength, bool hasValue) {
-    Release();
-    text_ = text;
-    valueAt_ = (hasValue ? nameLength + 1 : kNoValue) | (valueAt_ & kIndexedBit);
-}
 
 // A new[] block "name\0value\0" (name may be null: a value without a name).
 bool APairItem::StoreBlock(const char* name, std::size_t nameLength, const char* value,
@@ -63,7 +37,7 @@ bool APairItem::StoreBlock(const char* name, std::size_t nameLength, const char*
 }
 
 int32_t APairItem::SetNameValue(const char* name, const char* value) {
-    if ((valueAt_ & kIndexedBit) != 0) renames.fetch_add(1, std::memory_order_relaxed);
+    if ((valueAt_ & kIndexedBit) != 0) renames_.fetch_add(1, std::memory_order_relaxed);
     if (name == nullptr) {
         Release();
         return 0;

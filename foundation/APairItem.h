@@ -6,11 +6,13 @@
 // the object itself, so a form field costs one allocation.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 #include "foundation/ABaseElement.h"
 #include "foundation/ADataItem.h"
+#include "foundation/APairArena.h"
 
 class APairItem : public virtual ABaseElement, public virtual ADataItem {
 public:
@@ -18,7 +20,7 @@ public:
     static constexpr uint32_t kQuote = 1u << 0;   // value in double quotes
     static constexpr uint32_t kEncode = 1u << 1;  // value URL-encoded
 
-    APairItem();
+    APairItem() = default;
     APairItem(const APairItem&) = delete;
     APairItem& operator=(const APairItem&) = delete;
     ~APairItem() override;
@@ -48,21 +50,31 @@ public:
 
     uint32_t flags = kQuote;
 
-    // Objects of this family may carry their texts in the same allocation
-    // (APairList::CreateItem); both forms are released by a plain delete.
-    // Allocation failure gives null, never an exception.
-    struct TextRoom {
-        std::size_t bytes;
+    // Objects of this family live in the slabs of an APairArena: a list's
+    // own, or the process-wide one for a plain `new`.  `room` extra bytes
+    // after the object can carry its texts.  Every form is released by a
+    // plain delete; allocation failure gives null, never an exception.
+    struct InArena {
+        APairArena* arena;
+        std::size_t room;
     };
     static void* operator new(std::size_t size) noexcept;
-    static void* operator new(std::size_t size, TextRoom room) noexcept;
-    static void operator delete(void* block) noexcept;
-    static void operator delete(void* block, TextRoom room) noexcept;
+    static void* operator new(std::size_t size, InArena where) noexcept {
+        if (where.room > static_cast<std::size_t>(-1) / 2 - size) return nullptr;
+        APairArena* arena = where.arena != nullptr ? where.arena : &APairArena::Loose();
+        return arena->Allocate(size + where.room);
+    }
+    static void operator delete(void* block) noexcept { APairArena::Free(block); }
+    static void operator delete(void* block, InArena) noexcept { APairArena::Free(block); }
 
 protected:
     // Takes texts already laid out as "name\0value\0" in storage that lives
     // as long as the object (the tail of its own allocation): no copy.
-    void AdoptInline(char* text, uint32_t nameLength, bool hasValue);
+    void AdoptInline(char* text, uint32_t nameLength, bool hasValue) {
+        Release();
+        text_ = text;
+        valueAt_ = (hasValue ? nameLength + 1 : kNoValue) | (valueAt_ & kIndexedBit);
+    }
 
 private:
     friend class APairList;
@@ -76,8 +88,13 @@ private:
     static constexpr uint32_t kNoValue = kOffsetMask;
     // Counts renames of items that a name index has seen, so that an index
     // can tell that its entries may be stale.
-    static uint32_t Renames();
-    void Release();
+    static uint32_t Renames() { return renames_.load(std::memory_order_relaxed); }
+    inline static std::atomic<uint32_t> renames_{0};
+    void Release() {
+        if ((valueAt_ & kHeapBit) != 0) delete[] text_;
+        text_ = nullptr;
+        valueAt_ = kNoValue | (valueAt_ & kIndexedBit);
+    }
     bool StoreBlock(const char* name, std::size_t nameLength, const char* value, std::size_t valueLength);
 
     char* text_ = nullptr;         // the name, NUL, then the value and NUL

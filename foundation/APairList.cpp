@@ -27,9 +27,7 @@ void APairList::CopyInline(char* text, const char* name, std::size_t nameLength,
     }
 }
 
-APairItem* APairList::FindFirstNamed(const NameKey& key) const {
-    index_.CatchUp(first);
-    if (!index_.Failed()) return index_.Find(key.name, key.length, key.hash);
+APairItem* APairList::WalkFirstNamed(const NameKey& key) const {
     for (APairItem* item = FirstPair(); item != nullptr; item = item->NextPair()) {
         const char* name = item->name();
         if (name != nullptr && std::memcmp(name, key.name, key.length) == 0 && name[key.length] == '\0') {
@@ -37,12 +35,6 @@ APairItem* APairList::FindFirstNamed(const NameKey& key) const {
         }
     }
     return nullptr;
-}
-
-void APairList::AppendPair(APairItem* item, const NameKey& key, bool firstOfName) {
-    ADataItem* before = Last();
-    Append(item);
-    index_.Appended(before, item, key.hash, firstOfName);
 }
 
 void APairList::OnTruncated() { index_.Clear(); }

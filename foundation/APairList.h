@@ -11,6 +11,7 @@
 
 #include "foundation/ABaseElement.h"
 #include "foundation/AList.h"
+#include "foundation/APairArena.h"
 #include "foundation/APairIndex.h"
 #include "foundation/APairItem.h"
 
@@ -56,21 +57,49 @@ protected:
         return NameKey{name, length, APairIndex::Hash(name, length)};
     }
     // The first pair item whose name is exactly key's; null when none.
-    APairItem* FindFirstNamed(const NameKey& key) const;
+    APairItem* FindFirstNamed(const NameKey& key) const {
+        index_.CatchUp(first);
+        if (!index_.Failed()) return index_.Find(key.name, key.length, key.hash);
+        return WalkFirstNamed(key);
+    }
     // Appends an item named key and indexes it; firstOfName says that
     // FindFirstNamed(key) just gave null.
-    void AppendPair(APairItem* item, const NameKey& key, bool firstOfName);
-    // A new item of the given dynamic type (T derives from APairItem) whose
-    // name and value are copied into the item's own allocation; value may be
-    // null.  Null when storage cannot be had.
+    void AppendPair(APairItem* item, const NameKey& key, bool firstOfName) {
+        ADataItem* before = Last();
+        Append(item);
+        index_.Appended(before, item, key.hash, firstOfName);
+    }
+    // A new item of the given dynamic type (T derives from APairItem) from
+    // this list's arena, whose name and value are copied into the item's own
+    // allocation; value may be null.  Null when storage cannot be had.
     template <class T>
-    static T* CreateItem(const char* name, std::size_t nameLength, const char* value,
-                         std::size_t valueLength);
+    T* CreateItem(const char* name, std::size_t nameLength, const char* value, std::size_t valueLength);
+    // A new empty item of type T with `room` bytes after it (InlineText).
+    template <class T>
+    T* CreateRoomy(std::size_t room) {
+        if (room >= APairItem::kOffsetMask) return nullptr;
+        return new (APairItem::InArena{&arena_, room}) T();
+    }
+    template <class T>
+    static char* InlineText(T* item) {
+        return reinterpret_cast<char*>(item) + sizeof(T);
+    }
+    // Gives the room after a CreateRoomy item beyond `used` bytes back.
+    template <class T>
+    static void TrimRoom(T* item, std::size_t used) {
+        APairArena::Trim(item, sizeof(T) + used);
+    }
+    // Stores the "name\0value\0" texts laid out in the item's room.
+    static void AdoptInline(APairItem* item, char* text, std::size_t nameLength, bool hasValue) {
+        item->AdoptInline(text, static_cast<uint32_t>(nameLength), hasValue);
+    }
 
 private:
+    APairItem* WalkFirstNamed(const NameKey& key) const;
     static void CopyInline(char* text, const char* name, std::size_t nameLength, const char* value,
                            std::size_t valueLength);
     mutable APairIndex index_;
+    APairArena arena_;
 };
 
 template <class T>
@@ -78,7 +107,7 @@ T* APairList::CreateItem(const char* name, std::size_t nameLength, const char* v
                          std::size_t valueLength) {
     if (nameLength >= APairItem::kOffsetMask - 1 || valueLength >= APairItem::kOffsetMask) return nullptr;
     std::size_t room = nameLength + 1 + (value != nullptr ? valueLength + 1 : 0);
-    T* item = new (APairItem::TextRoom{room}) T();
+    T* item = CreateRoomy<T>(room);
     if (item == nullptr) return nullptr;
     char* text = reinterpret_cast<char*>(item) + sizeof(T);
     CopyInline(text, name, nameLength, value, valueLength);

@@ -1,0 +1,90 @@
+// APairArena: the allocator of pair items and their texts.
+//
+// Items are carved from 64 KB slabs aligned to their size, so the slab of
+// any item is found from its address; each slab counts its live items and is
+// released when the last one is destroyed, whoever destroys it (the list's
+// destructor, Truncate, or a plain delete).  A pair list holds one arena, so
+// the items of one list share slabs and die together; objects made by a
+// plain `new` come from one process-wide arena that a mutex guards.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class APairArena {
+public:
+    APairArena() = default;
+    explicit APairArena(bool shared) : shared_(shared) {}
+    APairArena(const APairArena&) = delete;
+    APairArena& operator=(const APairArena&) = delete;
+    // Gives up the current slab; the items in it live on until destroyed.
+    ~APairArena();
+
+    // At least `bytes` bytes aligned for any pair item; null without storage.
+    void* Allocate(std::size_t bytes) noexcept {
+#if !defined(__SANITIZE_ADDRESS__)
+        std::size_t rounded = (bytes + (kAlign - 1)) & ~(kAlign - 1);
+        if (!shared_ && current_ != nullptr && rounded != 0 && rounded <= kSlabSize &&
+            static_cast<std::size_t>(current_->end - current_->bump) >= rounded) {
+            char* block = current_->bump;
+            current_->bump += rounded;
+            current_->last = block;
+            ++current_->live;
+            return block;
+        }
+#endif
+        return AllocateSlow(bytes);
+    }
+    // Shrinks the latest allocation of its slab to `bytes` (no-op otherwise).
+    static void Trim(void* block, std::size_t bytes) noexcept {
+#if !defined(__SANITIZE_ADDRESS__)
+        Slab* slab = SlabOf(block);
+        char* at = static_cast<char*>(block);
+        char* end = at + ((bytes + (kAlign - 1)) & ~(kAlign - 1));
+        if (slab->last == at && slab->current && bytes != 0 && end < slab->bump) slab->bump = end;
+#else
+        TrimSlow(block, bytes);
+#endif
+    }
+    // Ends the life of a block; the slab goes when its last block does.
+    static void Free(void* block) noexcept {
+#if !defined(__SANITIZE_ADDRESS__)
+        if (block != nullptr) {
+            Slab* slab = SlabOf(block);
+            if (!slab->shared && slab->last != block && slab->live > 1) {
+                --slab->live;
+                return;
+            }
+        }
+#endif
+        FreeSlow(block);
+    }
+
+    // The arena of objects created outside any list.
+    static APairArena& Loose();
+
+    static constexpr std::size_t kSlabSize = 64 * 1024;
+
+private:
+    static constexpr std::size_t kAlign = 16;
+    struct Slab {
+        char* bump;        // next free byte
+        char* end;         // end of the slab
+        char* last;        // latest block, which may still be trimmed or taken back
+        uint32_t live;     // blocks not yet freed
+        bool current;      // an arena still allocates from it
+        bool shared;       // belongs to the process-wide arena
+        std::size_t size;  // bytes of the slab's own allocation
+    };
+    void* AllocateSlow(std::size_t bytes) noexcept;
+    static void TrimSlow(void* block, std::size_t bytes) noexcept;
+    static void FreeSlow(void* block) noexcept;
+    static Slab* SlabOf(void* block) {
+        return reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kSlabSize - 1});
+    }
+    void* AllocateLocked(std::size_t bytes) noexcept;
+    static void FreeLocked(Slab* slab, void* block) noexcept;
+
+    Slab* current_ = nullptr;
+    bool shared_ = false;
+};
