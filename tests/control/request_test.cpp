@@ -160,7 +160,11 @@ TEST_F(Request, OutputFileRedirectsFromInitUntilSetToNull) {
     control.Set("HTMLOut", Text("three"));
     control.Set("OutputFile", Text(""));  // an empty text only stores too
     control.Set("HTMLOut", Text("four"));
+    // With the stored text empty an absent value would change nothing, so a
+    // name is stored again before the absent value closes the file.
+    control.Set("OutputFile", Text(path));
     control.Set("OutputFile", Null());  // closes the file: back to standard output
+    EXPECT_EQ(control.GetText("OutputFile"), "");
     control.Set("HTMLOut", Text("after"));
     EXPECT_EQ(out.Take(), "before Init\nafter\n");
     EXPECT_EQ(ReadFile(path), "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: text/html\n\none\ntwo\nthree\nfour\n");
