@@ -2,7 +2,9 @@
 // dispatch interface with their results and the XBM response they write.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/windowing/CDC.h"
 #include "platform/windowing/CPixelSurface.h"
@@ -14,6 +16,9 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kOutside = RGB(1, 2, 3);
 
+// The picture's lines end on the right and bottom bounds, which lie just
+// outside the drawing (a RECT's right and bottom are exclusive); the container
+// clips the control to its bounds, so the far ends of the lines never show.
 TEST(DesignPicture, WhiteCrossMiddleLinesAndLeftEdgeOnBlack) {
     ZefaControl control;
     IPixelView* view = nullptr;
@@ -23,46 +28,54 @@ TEST(DesignPicture, WhiteCrossMiddleLinesAndLeftEdgeOnBlack) {
     ASSERT_EQ(view->Draw(&surface, bounds), S_OK);
     view->Release();
 
-    int white = 0;
+    auto whiteRows = [&](int x) {
+        std::vector<int> rows;
+        for (int y = 3; y < 20; ++y)
+            if (surface.Pixel(x, y) == kWhite) rows.push_back(y);
+        return rows;
+    };
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 30; ++x) {
             COLORREF c = surface.Pixel(x, y);
             bool inside = x >= 2 && x < 23 && y >= 3 && y < 20;
-            if (!inside) {
+            if (!inside)
                 EXPECT_EQ(c, kOutside) << x << "," << y;  // nothing outside the bounds
-                continue;
-            }
-            EXPECT_TRUE(c == kBlack || c == kWhite) << x << "," << y;
-            if (c == kWhite) ++white;
+            else
+                EXPECT_TRUE(c == kBlack || c == kWhite) << x << "," << y;
         }
     }
-    // The straight lines, pixel by pixel.
+    // The straight lines, whole.
     for (int y = 3; y < 20; ++y) EXPECT_EQ(surface.Pixel(2, y), kWhite) << "left edge " << y;
     for (int x = 2; x < 23; ++x) EXPECT_EQ(surface.Pixel(x, 11), kWhite) << "middle row " << x;
     for (int y = 3; y < 20; ++y) EXPECT_EQ(surface.Pixel(12, y), kWhite) << "middle column " << y;
-    // Both diagonals start at their corners and cross the picture.
-    EXPECT_EQ(surface.Pixel(2, 3), kWhite);
-    EXPECT_EQ(surface.Pixel(2, 20 - 1), kWhite);
-    EXPECT_EQ(surface.Pixel(22, 19), kBlack);  // the end points are excluded
-    EXPECT_EQ(surface.Pixel(22, 3), kBlack);
-    int diagonalRows = 0;
-    for (int y = 4; y < 19; ++y) {
-        if (y == 11) continue;
-        int whites = 0;
-        for (int x = 3; x < 23; ++x)
-            if (x != 12 && surface.Pixel(x, y) == kWhite) ++whites;
-        if (whites >= 2) ++diagonalRows;  // one pixel of each diagonal at least
+    // No frame but the left edge: the top row holds the left edge, the start
+    // of the falling diagonal and the middle column; the last column holds the
+    // middle row and the last drawn point of each diagonal.
+    EXPECT_EQ(whiteRows(22), (std::vector<int>{4, 11, 19}));
+    std::vector<int> top;
+    for (int x = 2; x < 23; ++x)
+        if (surface.Pixel(x, 3) == kWhite) top.push_back(x);
+    EXPECT_EQ(top, (std::vector<int>{2, 12}));
+    // Each diagonal has one pixel in every column, next to the exact line from
+    // its corner to the opposite one.
+    for (int x = 3; x < 23; ++x) {
+        if (x == 12) continue;
+        double falling = 3 + (x - 2) * 17.0 / 21, rising = 20 - (x - 2) * 17.0 / 21;
+        bool onFalling = false, onRising = false;
+        for (int y : whiteRows(x)) {
+            onFalling = onFalling || std::abs(y - falling) <= 1;
+            onRising = onRising || std::abs(y - rising) <= 1;
+        }
+        EXPECT_TRUE(onFalling && onRising) << "column " << x;
     }
-    EXPECT_EQ(diagonalRows, 14);
-    // Corners away from all lines stay black.
     EXPECT_EQ(surface.Pixel(7, 17), kBlack);
     EXPECT_EQ(surface.Pixel(17, 5), kBlack);
-    EXPECT_GT(white, 17 + 21 + 17);
 
-    // The whole picture equals the five lines drawn on black with the
-    // platform's own line drawing, in order.
+    // The whole picture equals the five lines, in order, drawn on black with
+    // the platform's own line drawing in a device context clipped to the bounds.
     CPixelSurface reference(30, 24, kOutside);
     CDC dc(&reference);
+    dc.IntersectClipRect(bounds);
     dc.FillRect(bounds, GetStockBrush(BLACK_BRUSH));
     dc.SelectStockObject(WHITE_PEN);
     const int lines[5][4] = {{2, 3, 23, 20}, {2, 3, 2, 20}, {2, 11, 23, 11}, {2, 20, 23, 3}, {12, 3, 12, 20}};
