@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,36 @@ inline std::string Script(const Picture& picture) {
         script += " " + std::to_string(call.a) + ", " + std::to_string(call.b) + "\n";
     }
     return script + "OutXBM\n";
+}
+
+// The X bitmap text of the picture drawn on a canvas directly.
+inline std::string ImageText(const Picture& picture) {
+    ACanvas canvas;
+    std::ostringstream text;
+    canvas.out = &text;
+    Draw(canvas, picture);
+    canvas.WriteXBM(&canvas.bitmap);
+    return text.str();
+}
+
+// The result lines that the script host writes for Script(picture): every
+// call answers True but a pixel or a line end outside the canvas as last
+// sized.
+inline std::string Results(const Picture& picture) {
+    static const char* const names[] = {"SetCanvasSize", "SetPen", "MovePen", "DrawTo"};
+    std::string results = "InitXBM = True\n";
+    int32_t width = 0, height = 0;
+    for (const Call& call : picture.calls) {
+        bool ok = true;
+        if (call.kind == Call::kSize) {
+            width = call.a;
+            height = call.b;
+        } else if (call.kind != Call::kMove) {
+            ok = call.a >= 0 && call.a < width && call.b >= 0 && call.b < height;
+        }
+        results += std::string(names[call.kind]) + (ok ? " = True\n" : " = False\n");
+    }
+    return results + "OutXBM = True\n";
 }
 
 // The image as rows of '1' (foreground) and '0', at its declared size.

@@ -16,17 +16,9 @@
 
 namespace {
 
+using xbm_pictures::ImageText;
 using xbm_pictures::Picture;
 using xbm_readers::kReaders;
-
-std::string ImageText(const Picture& picture) {
-    ACanvas canvas;
-    std::ostringstream text;
-    canvas.out = &text;
-    xbm_pictures::Draw(canvas, picture);
-    canvas.WriteXBM(&canvas.bitmap);
-    return text.str();
-}
 
 class XbmReaders : public testing::TestWithParam<std::tuple<int, int>> {};
 
