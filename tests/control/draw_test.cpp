@@ -2,6 +2,7 @@
 // dispatch interface with their results and the XBM response they write.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,11 @@
 #include "platform/windowing/CDC.h"
 #include "platform/windowing/CPixelSurface.h"
 #include "tests/control/ZefaTestHost.h"
+#include "tests/graphics/limited_child.h"
+
+// Under AddressSanitizer an allocation that fails returns null, as it does
+// without it, rather than end the process with a report.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 
 namespace {
 
@@ -112,20 +118,36 @@ TEST(DrawingMembers, DiagonalOnAnEightByEightCanvas) {
     StdoutCapture image;
     EXPECT_TRUE(control.CallBool("OutXBM"));
     std::string bytes = image.Take();
-    std::string header = "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: image/x-xbitmap\n\n";
-    ASSERT_EQ(bytes.substr(0, header.size()), header);
-    std::string xbm = bytes.substr(header.size());
-    const char* rows[] = {"0x01", "0x02", "0x04", "0x08", "0x10", "0x20", "0x40", "0x80"};
-    std::size_t at = 0;
-    for (const char* row : rows) {
-        at = xbm.find(row, at);
-        EXPECT_NE(at, std::string::npos) << row;
-    }
-    EXPECT_NE(xbm.find("8"), std::string::npos);
+    EXPECT_EQ(bytes,
+              "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: image/x-xbitmap\n\n"
+              "#define xbitmap_width 8\n#define xbitmap_height 8\n"
+              "static char xbitmap_bits[] = {\n"
+              "0x01,\n0x02,\n0x04,\n0x08,\n0x10,\n0x20,\n0x40,\n0x80\n"
+              "};\n");
     // Writing leaves the picture: a second OutXBM writes the same bytes.
     StdoutCapture again;
     EXPECT_TRUE(control.CallBool("OutXBM"));
     EXPECT_EQ(again.Take(), bytes);
+}
+
+TEST(DrawingMembers, NamedArgumentsInAnyOrder) {
+    ZefaControl control;
+    EXPECT_TRUE(control.CallBool("InitXBM"));
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(control.CallNamed("SetCanvasSize", {"height", "width"}, {I2(2), I4(16)}, &result), S_OK);
+    EXPECT_EQ(result.vt, VT_BOOL);
+    ASSERT_EQ(control.CallNamed("SetPen", {"y", "x"}, {I4(1), I4(9)}, &result), S_OK);
+    EXPECT_EQ(result.boolVal, VARIANT_TRUE);
+    ASSERT_EQ(control.CallNamed("MovePen", {"x", "y"}, {I4(0), I4(0)}, &result), S_OK);
+    ASSERT_EQ(control.CallNamed("DrawTo", {"y", "x"}, {I4(0), I4(7)}, &result), S_OK);
+    EXPECT_EQ(result.boolVal, VARIANT_TRUE);
+    StdoutCapture out;
+    EXPECT_TRUE(control.CallBool("OutXBM"));
+    EXPECT_EQ(out.Take(),
+              "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: image/x-xbitmap\n\n"
+              "#define xbitmap_width 16\n#define xbitmap_height 2\n"
+              "static char xbitmap_bits[] = {\n0xff, 0x00,\n0x00, 0x02\n};\n");
 }
 
 TEST(DrawingMembers, UnsizedAndBadlySizedCanvases) {
@@ -180,6 +202,44 @@ TEST(DrawingMembers, DrawingMarksNothingModified) {
     control.CallBool("OutXBM");
     out.Take();
     EXPECT_FALSE(control.TakeModified());
+}
+
+// The largest canvas a host can ask for, 2147483647 x 32767, in a process
+// whose address space holds far less than one of its rows (268 MB): the
+// members still answer, a row without storage keeps nothing, and OutXBM
+// writes into the output file what there is, an empty list for each row.
+TEST(DrawingMembers, CanvasBeyondMemory) {
+    const std::string path = TestDirectory("CanvasBeyondMemory") + "/huge.xbm";
+    ZefaControl control;
+    const std::string findings = limited_child::InLimitedChild(200u << 20, [&] {
+        std::string findings;
+        const auto answer = [&](const char* name, std::vector<VARIANT> args) {
+            VARIANT v;
+            VariantInit(&v);
+            HRESULT hr = control.Call(name, std::move(args), &v);
+            LIMITED_CHILD_CHECK(hr == S_OK && v.vt == VT_BOOL);
+            return v.vt == VT_BOOL && v.boolVal == VARIANT_TRUE;
+        };
+        control.Put("OutputFile", Text(path));
+        control.Call("Init");
+        LIMITED_CHILD_CHECK(answer("InitXBM", {}));
+        LIMITED_CHILD_CHECK(answer("SetCanvasSize", {I4(INT32_MAX), I2(32767)}));
+        LIMITED_CHILD_CHECK(answer("SetPen", {I4(5), I4(7)}));
+        LIMITED_CHILD_CHECK(answer("DrawTo", {I4(5), I4(32766)}));
+        LIMITED_CHILD_CHECK(answer("SetPen", {I4(INT32_MAX - 1), I4(0)}));
+        LIMITED_CHILD_CHECK(!answer("SetPen", {I4(INT32_MAX), I4(0)}));
+        LIMITED_CHILD_CHECK(!answer("DrawTo", {I4(0), I4(32767)}));
+        LIMITED_CHILD_CHECK(answer("OutXBM", {}));
+        control.Put("OutputFile", Null());  // closes the file
+        return findings;
+    });
+    EXPECT_EQ(findings, "");
+    std::string rows;
+    for (int y = 0; y < 32766; ++y) rows += ",\n";
+    EXPECT_EQ(ReadFile(path),
+              "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: image/x-xbitmap\n\n"
+              "#define xbitmap_width 2147483640\n#define xbitmap_height 32767\n"
+              "static char xbitmap_bits[] = {\n" + rows + "\n};\n");
 }
 
 }  // namespace

@@ -112,6 +112,36 @@ TEST(ABitArray, ResizeRoundsUpToWholeBytes) {
     EXPECT_EQ(a.Count(), 24);
 }
 
+TEST(ABitArray, OverridesAreReachedThroughTheByteArraysSlots) {
+    // The matrix and the writer hold rows as byte arrays: every operation
+    // whose meaning depends on the cell size must be the bit array's.
+    ABitArray bits;
+    AArray& a = bits;
+    const uint8_t bytes[] = {0x80, 0x01};
+    a.SetData(bytes, 2);
+    EXPECT_EQ(a.Count(), 16);
+    EXPECT_EQ(a.ByteCount(), 2);
+    EXPECT_EQ(a.CellsForBytes(2), 16);
+    EXPECT_EQ(a.Get(0), 1);
+    EXPECT_EQ(a.Get(15), 1);
+    EXPECT_EQ(a.GetByte(1), 0x01);
+    a.Set(1, 9, AArray::kOr);
+    EXPECT_EQ(a.GetByte(0), 0xC0);
+    a.Fill(1, AArray::kAssign, 12);  // the byte array's fill, through the bit Set
+    EXPECT_EQ(a.GetByte(1), 0x0F);
+    AArray source;
+    const uint8_t ones[] = {1, 1, 1};
+    source.SetData(ones, 3);
+    a.CopyRange(4, &source, 0, -1, AArray::kAssign);
+    EXPECT_EQ(a.GetByte(0), 0xCE);
+    EXPECT_EQ(a.Resize(9, 0), 1);
+    EXPECT_EQ(a.Count(), 16);
+    std::ostringstream text;
+    AStreamOutput out(&text);
+    static_cast<ABaseElement&>(bits).WriteTo(&out);
+    EXPECT_EQ(text.str(), "0xce, 0x0f");
+}
+
 TEST(ABitArray, RefusesARowWhoseCellCountCannotBeHeld) {
     // 2^31 - 1 cells need 2^28 bytes, whose 2^31 cells a 32-bit count cannot
     // hold: refused like storage that cannot be had, without allocating.

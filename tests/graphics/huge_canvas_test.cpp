@@ -4,19 +4,12 @@
 // ignore writes, and writing out writes what there is.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <climits>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 
 #include "graphics/ACanvas.h"
+#include "limited_child.h"
 
 // Under AddressSanitizer, an allocation that fails must return null as it
 // does without it, rather than end the process with a report.
@@ -24,46 +17,9 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 
 namespace {
 
+using limited_child::InLimitedChild;
+
 constexpr int32_t kWidest = INT32_MAX / 8 * 8;  // the widest row the store can hold
-
-// Bytes of address space the process has mapped now.
-rlim_t MappedBytes() {
-    std::ifstream statm("/proc/self/statm");
-    unsigned long long pages = 0;
-    statm >> pages;
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Runs body in a child process whose address space may grow by at most
-// `headroom` bytes beyond what it has mapped at the start; the child's
-// findings (empty when everything held) come back through a pipe.
-std::string InLimitedChild(rlim_t headroom, const std::function<std::string()>& body) {
-    int fds[2];
-    if (pipe(fds) != 0) return "pipe failed";
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) return "fork failed";
-    if (child == 0) {
-        close(fds[0]);
-        const rlimit limit{MappedBytes() + headroom, MappedBytes() + headroom};
-        std::string findings = setrlimit(RLIMIT_AS, &limit) == 0 ? body() : "setrlimit failed";
-        if (write(fds[1], findings.data(), findings.size()) < 0) findings.clear();
-        close(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string findings;
-    char block[4096];
-    ssize_t n;
-    while ((n = read(fds[0], block, sizeof block)) > 0) findings.append(block, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        findings += "child ended abnormally (status " + std::to_string(status) + ")";
-    }
-    return findings;
-}
 
 // A stream that keeps only a count of what it is given and its first bytes.
 class Tally : public std::streambuf {
@@ -88,10 +44,7 @@ private:
     }
 };
 
-#define CHECK(condition)                                                         \
-    do {                                                                         \
-        if (!(condition)) findings += "failed: " #condition "\n";                \
-    } while (0)
+#define CHECK LIMITED_CHILD_CHECK
 
 const char kHeader[] = "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: image/x-xbitmap\n\n";
 
