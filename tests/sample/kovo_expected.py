@@ -122,9 +122,12 @@ class _Page:
             self.w("<BODY  >\n")
 
 
-def kovo_body(validated, colors=None):
-    """The page after the response header, as bytes."""
+def kovo_body(validated, colors=None, styled=True):
+    """The page after the response header, as bytes.  COLORS and STYLED
+    stand for another stored state of Zefa1: its colour texts, and whether
+    it switches the web styling on."""
     p = _Page(colors or STORED_COLORS)
+    p.style = styled
     p.w("<HTML>\n")
     p.w("<HEAD>\n")
     p.w("<TITLE>This is a test title</TITLE>\n")
@@ -155,9 +158,9 @@ def kovo_body(validated, colors=None):
     return "".join(p.parts).encode("ascii")
 
 
-def kovo_output(validated):
+def kovo_output(validated, colors=None, styled=True):
     """Everything Kovo writes to standard output: header and page."""
-    return HEADER + kovo_body(validated)
+    return HEADER + kovo_body(validated, colors, styled)
 
 
 # Requests every test of Kovo runs, with whether the name is validated.  Each
