@@ -62,7 +62,7 @@ TEST(ScriptLine, PropertyPut) {
 
 TEST(ScriptLine, TextEscapesGiveAnyByte) {
     ScriptLine line = Parse(R"(HTMLOut = "a\\b\"c\nd\re\tf\x00g\xff\x7F")");
-    EXPECT_EQ(line.args[0].value.text, std::string("a\\b\"c\nd\re\tf\0g\xff\x7f", 16));
+    EXPECT_EQ(line.args[0].value.text, std::string("a\\b\"c\nd\re\tf\0g\xff\x7f", 15));
 }
 
 TEST(ScriptLine, IntegersCoverThe32BitRange) {

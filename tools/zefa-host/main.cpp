@@ -39,14 +39,20 @@ struct Options {
     bool listMembers = false;
 };
 
+// Options end at the script.  What follows it is not ours: a web server
+// that runs the script as a CGI program passes the words of a query without
+// "=" as further arguments, and those must never act as options (a remote
+// "--results /some/file" would pick a file to write).
 bool ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--form") == 0 && i + 1 < argc) options->form = argv[++i];
         else if (std::strcmp(arg, "--results") == 0 && i + 1 < argc) options->results = argv[++i];
         else if (std::strcmp(arg, "--list-members") == 0) options->listMembers = true;
-        else if ((arg[0] != '-' || std::strcmp(arg, "-") == 0) && options->script == nullptr) options->script = arg;
-        else return false;
+        else if (arg[0] != '-' || std::strcmp(arg, "-") == 0) {
+            options->script = arg;
+            break;
+        } else return false;
     }
     return true;
 }
