@@ -233,6 +233,21 @@ TEST(AMatrix, ByteMatrix) {
     m.SetCell(0, 1, 9, AArray::kAssign);  // past the new bottom: ignored
 }
 
+TEST(ABitMatrix, OverridesAreReachedThroughTheByteMatrixsSlots) {
+    ABitMatrix bits;
+    AMatrix& m = bits;
+    EXPECT_EQ(m.Resize(10, 2), 1);
+    EXPECT_EQ(m.width, 16);
+    EXPECT_EQ(m.BytesForCells(16), 2);
+    EXPECT_EQ(m.CellsPerByte(), 8);
+    bits.FillRect(0, AArray::kAssign, 0, 0, -1, -1);
+    m.SetCell(9, 1, 1, AArray::kAssign);
+    std::ostringstream text;
+    AStreamOutput out(&text);
+    static_cast<ABaseElement&>(bits).WriteTo(&out);
+    EXPECT_EQ(text.str(), "0x00, 0x00,\n0x00, 0x40\n");
+}
+
 TEST(AMatrix, RowsAreSingleObjectsOfTheirVirtualBases) {
     ABitMatrix m;
     m.Resize(8, 1);
