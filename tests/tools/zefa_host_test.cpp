@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,28 @@ TEST_F(ZefaHost, ScriptFromAFileOrDashAndBadOptions) {
         EXPECT_EQ(r.out, "") << bad[0];
         EXPECT_NE(r.err.find("usage"), std::string::npos) << bad[0];
     }
+}
+
+TEST_F(ZefaHost, FindsTheModuleThroughTheRegistryOfItsInstallation) {
+    // An installed tree whose module lies where only a registration can tell.
+    namespace fs = std::filesystem;
+    fs::remove_all(dir + "/tree");
+    for (const char* sub : {"/tree/bin", "/tree/etc/zefa", "/tree/modules"}) fs::create_directories(dir + sub);
+    std::string host = dir + "/tree/bin/zefa-host", module = dir + "/tree/modules/Zefa.so";
+    fs::copy_file(kHost, host);
+    fs::copy_file(std::string(ZEFA_BIN_DIR) + "/Zefa.so", module);
+
+    ProcessResult lost = RunProcess({host, "--list-members"}, {});
+    EXPECT_EQ(lost.status, 2);
+    EXPECT_EQ(lost.out, "");
+    EXPECT_NE(lost.err.find("cannot find Zefa.so"), std::string::npos) << lost.err;
+
+    ProcessResult registered = RunProcess(
+        {std::string(ZEFA_BIN_DIR) + "/zefa-regsvr", "--registry", dir + "/tree/etc/zefa/registry", module}, {});
+    ASSERT_EQ(registered.status, 0) << registered.err;
+    ProcessResult found = RunProcess({host, "--list-members"}, {});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, ReadFile(std::string(ZEFA_SOURCE_DIR) + "/tests/tools/list-members.expected"));
 }
 
 }  // namespace

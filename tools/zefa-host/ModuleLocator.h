@@ -1,6 +1,7 @@
-// ModuleLocator: where zefa-host finds the control module.  Every way of
-// finding it lives here, so that further ways (a registry entry) join in one
-// place.
+// ModuleLocator: where zefa-host finds the control module, the same way as
+// every host of the forms run time: through the registry when the module is
+// registered there (and the registry may be trusted), otherwise beside the
+// executable or in ../lib/zefa/ of an installed tree.
 #pragma once
 
 #include <string>
@@ -8,10 +9,7 @@
 // The module's file name, as the build and an installed tree lay it out.
 inline constexpr const char* kZefaModuleFile = "Zefa.so";
 
-// The directory of the running executable ("" when it cannot be told).
-std::string ExecutableDirectory();
-
-// The path of the control module: beside the executable, else in
-// ../lib/zefa/ of an installed tree.  Empty when neither exists.  Needs no
+// The path of the control module, or "" when none is found; *how (when
+// given) says where it was found or what was looked at.  Needs no
 // environment variable and no working directory.
-std::string FindZefaModule();
+std::string FindZefaModule(std::string* how = nullptr);

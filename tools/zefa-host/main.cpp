@@ -59,9 +59,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 
 // Creates the control from the module; null (with a message) on failure.
 IDispatch* CreateControl() {
-    std::string path = FindZefaModule();
+    std::string how;
+    std::string path = FindZefaModule(&how);
     if (path.empty()) {
-        std::fprintf(stderr, "zefa-host: cannot find %s beside the program or in ../lib/zefa/\n", kZefaModuleFile);
+        std::fprintf(stderr, "zefa-host: cannot find %s: %s\n", kZefaModuleFile, how.c_str());
         return nullptr;
     }
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
