@@ -71,7 +71,8 @@ TEST(StyleProperties, ColorTextsAndTheirHtmlForms) {
         {"-1", "FFFFFF"},       {"0x1234567", "674523"}, {"  ff", "FF0000"}, {"ff0000", "0000FF"},
         // Limited to the 32-bit signed range whatever the platform's long is.
         {"-FFFFFFFF", "000000"}, {"7FFFFFFFF", "FFFFFF"}, {"+0x10", "100000"}, {"0x", "000000"},
-        {"", "000000"},          {"\t0XaBc", "BC0A00"},
+        {"", "000000"},          {"\t0XaBc", "BC0A00"}, {"-0x10", "F0FFFF"}, {"0xg1", "000000"},
+        {"80000000", "FFFFFF"},  {"-80000001", "000000"}, {"\n\v\f\rff", "FF0000"}, {"ff zz", "FF0000"},
     };
     ZefaControl control;
     for (const Case& c : cases) {

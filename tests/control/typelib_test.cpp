@@ -228,6 +228,18 @@ TEST_F(TypeLibrary, IdentifiersFollowTheInterfaceNumbering) {
     const MemberDesc* about = FindMemberById(*dispatch, -552);
     ASSERT_NE(about, nullptr);
     EXPECT_STREQ(about->name, "AboutBox");
+    EXPECT_EQ(about->kind, MemberKind::Method);
+    EXPECT_EQ(about->paramCount, 0);
+    EXPECT_EQ(about->type, VT_VOID);
+    // The text holds no event members either, and both agree on the one
+    // parameter name that is spelled differently.
+    EXPECT_TRUE(odl[2].members.empty());
+    for (DISPID id : {51, 53}) {
+        const MemberDesc* m = FindMemberById(*dispatch, id);
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->paramCount, 1);
+        EXPECT_STREQ(m->params[0].name, "htnltext") << m->name;
+    }
 }
 
 TEST(Dispatch, BindsTheExactNamesAndRefusesNonMembers) {
