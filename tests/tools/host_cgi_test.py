@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""A zefa-host script deployed as a CGI program behind a real web server.
+
+    host_cgi_test.py --server lighttpd|nginx|apache --bin BINDIR
+
+zefa-host and the control module are installed outside the server's cgi-bin
+(the host must never be reachable as a CGI program itself: it would run the
+request body as a script); the script in cgi-bin names the host on its #!
+line.  Every request must come back with the script's exact page, and the
+results of the script's reads (its standard error) must show the request's
+fields as the control read them.
+"""
+
+import argparse
+import os
+import shutil
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+import webservers  # noqa: E402
+from web_requests import curl, raw_request  # noqa: E402
+
+ARGS = None
+
+SCRIPT = """#!%(host)s
+' The page of a CGI script: Init reads the request, the body from standard input.
+Init
+RequestMethod
+GetValByName "LNAME"
+GetValByName "id"
+GetNextValByName "id"
+mimeHTML
+StartHTML
+DoTitle "Script page"
+StartBody
+DoTag "h2", "Validation Results:"
+DoParagraph 2, "Thank you."
+EndBody
+EndHtml
+"""
+
+PAGE = (b"<HTML>\n<TITLE>Script page</TITLE>\n<BODY  >\n<h2>Validation Results:</h2>"
+        b"<P  ALIGN = CENTER >Thank you.\n</P></BODY>\n</HTML>\n")
+HEADER = b"HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: text/html\n\n"
+
+
+class ScriptBehindServer(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = webservers.SERVERS[ARGS.server]()
+        tree = os.path.join(cls.server.dir, "zefa", "bin")
+        os.makedirs(tree)
+        for d in (os.path.dirname(tree), tree):
+            os.chmod(d, 0o755)
+        for name in ("zefa-host", "Zefa.so"):
+            shutil.copy2(os.path.join(ARGS.bin, name), os.path.join(tree, name))
+            os.chmod(os.path.join(tree, name), 0o755)
+        cls.path = cls.server.install_script("page", SCRIPT % {"host": os.path.join(tree, "zefa-host")})
+        cls.server.start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def test_every_request_gets_the_page_and_its_fields_are_read(self):
+        cases = [
+            ("GET", "LNAME=Groucho&id=8", None, None, ['"GET"', '"Groucho"', '"8"', '""']),
+            ("POST", "id=9", b"LNAME=Harpo+Marx&id=8", "id=7",
+             ['"POST"', '"Harpo Marx"', '"7"', '"8"']),
+        ]
+        for method, query, body, cookie, values in cases:
+            with self.subTest(method):
+                r = curl(self.server.url(self.path + "?" + query), data=body, cookie=cookie)
+                self.assertEqual(r.status, 200, self.server.logs())
+                self.assertEqual(r.header("Content-Type"), "text/html")
+                self.assertEqual(r.body, PAGE, self.server.logs())
+                logs = self.server.logs()
+                for member, value in zip(["RequestMethod", "GetValByName", "GetValByName",
+                                          "GetNextValByName"], values):
+                    self.assertIn("%s = %s" % (member, value), logs)
+
+    def test_words_of_a_query_never_become_options(self):
+        # Apache hands the words of a query without "=" to the program as
+        # arguments; the host must run the script all the same.
+        r = curl(self.server.url(self.path + "?--list-members"))
+        self.assertEqual(r.status, 200, self.server.logs())
+        self.assertEqual(r.body, PAGE, self.server.logs())
+
+    def test_nph_script_bytes_pass_through_unchanged(self):
+        if ARGS.server != "apache":
+            self.skipTest("only Apache passes the program's bytes through")
+        self.assertEqual(raw_request(self.server.port, "GET", self.path + "?LNAME=x"), HEADER + PAGE)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--server", required=True, choices=sorted(webservers.SERVERS))
+    parser.add_argument("--bin", required=True, metavar="BINDIR")
+    ARGS, _ = parser.parse_known_args()
+    if not webservers.available(webservers.SERVERS[ARGS.server]):
+        print("%s is not installed" % ARGS.server)
+        return 1
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(ScriptBehindServer)
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
