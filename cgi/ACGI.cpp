@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -51,7 +52,12 @@ int32_t ACGI::ReadRequest(std::istream* input) {
     if (IsGetRequest()) {
         added += ReadString(Env("QUERY_STRING"));
     } else if (IsPostRequest()) {
-        added += ReadStream(&std::cin, ReadInteger(Env("CONTENT_LENGTH")));
+        // The body belongs to the first POST read: a later run must not take
+        // a second line of it, or bytes past its declared length.
+        if (!bodyTaken_) {
+            bodyTaken_ = true;
+            added += ReadStream(&std::cin, ReadInteger(Env("CONTENT_LENGTH")));
+        }
         added += ReadString(Env("QUERY_STRING"));
     }
     return added;
@@ -59,12 +65,16 @@ int32_t ACGI::ReadRequest(std::istream* input) {
 
 void ACGI::SendFile(const char* type, const char* subtype, const char* path) {
     if (path == nullptr || *path == '\0') return;
+    // A directory opens here like a file, measures as a huge size and reads
+    // nothing: it must not get a header.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return;
     std::ifstream file(path, std::ios::in | std::ios::binary);
     if (!file.is_open()) return;
     file.seekg(0, std::ios::end);
     std::streamoff size = file.tellg();
     file.seekg(0, std::ios::beg);
-    if (size < 0 || !file) return;  // not a file that can be measured (a directory)
+    if (size < 0 || !file) return;  // not a file that can be measured (a pipe)
     if (type != nullptr && subtype != nullptr) WriteMimeHeader(type, subtype, size);
     Apply(BinaryMode);
     char block[kCopyBlock];

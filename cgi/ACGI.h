@@ -22,7 +22,8 @@ public:
 
     // Reads HTTP_COOKIE, then (with input) one line of input, or the
     // QUERY_STRING of a GET, or the body on standard input and then the
-    // QUERY_STRING of a POST.  The number of fields appended.
+    // QUERY_STRING of a POST.  The body is read by the first POST run only.
+    // The number of fields appended.
     int32_t ReadRequest(std::istream* input = nullptr);
     // REQUEST_METHOD contains "GET" / "POST" (case-sensitive).
     bool IsGetRequest();
@@ -39,4 +40,7 @@ public:
     static const char* Env(const char* name);
 
     ACookie cookies;  // empty; written by WriteHtmlHeader when a caller asks
+
+private:
+    bool bodyTaken_ = false;  // a POST body was read from standard input
 };
