@@ -1,10 +1,22 @@
 // APairArena: bump allocation in aligned slabs with a live count each.
+//
+// Slabs are mapped pages: a 64 KB slab is cut from a reserved run of 16
+// slabs, a larger block gets a mapping of its own, and each is unmapped when
+// it dies.  (An aligned block from the heap would cost a header page next to
+// every slab and leave the heap fragmented.)  Under AddressSanitizer slabs
+// come from the checked heap, so leaks and stray accesses are still seen.
 #include "foundation/APairArena.h"
 
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__) && !defined(ZEFA_ARENA_ASAN)
+#include <sys/mman.h>
+#include <unistd.h>
+#define ZEFA_ARENA_MMAP 1
+#endif
+
+#if defined(ZEFA_ARENA_ASAN)
 #include <sanitizer/asan_interface.h>
 #define ZEFA_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define ZEFA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
@@ -17,7 +29,9 @@ namespace {
 
 constexpr std::size_t kAlign = 16;  // as APairArena::kAlign
 constexpr std::size_t kHeader = 64;  // room for the slab header, keeping blocks aligned
+#if !defined(ZEFA_ARENA_MMAP)
 constexpr std::align_val_t kSlabAlign{APairArena::kSlabSize};
+#endif
 
 inline std::size_t RoundUp(std::size_t n) { return (n + (kAlign - 1)) & ~(kAlign - 1); }
 
@@ -26,7 +40,64 @@ std::mutex& LooseMutex() {
     return mutex;
 }
 
+#if defined(ZEFA_ARENA_MMAP)
+constexpr std::size_t kRunSlabs = 16;
+
+std::size_t PageRound(std::size_t n) {
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return (n + page - 1) & ~(page - 1);
+}
+
+// `size` bytes (a page multiple) aligned to the slab size: map enough to
+// hold an aligned run and give the pages before and after it back.
+void* MapAligned(std::size_t size) noexcept {
+    std::size_t span = size + APairArena::kSlabSize;
+    void* memory = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return nullptr;
+    auto at = reinterpret_cast<uintptr_t>(memory);
+    uintptr_t aligned = (at + APairArena::kSlabSize - 1) & ~uintptr_t{APairArena::kSlabSize - 1};
+    if (aligned != at) munmap(memory, aligned - at);
+    std::size_t after = at + span - (aligned + size);
+    if (after != 0) munmap(reinterpret_cast<void*>(aligned + size), after);
+    return reinterpret_cast<void*>(aligned);
+}
+
+// The reserved run that 64 KB slabs are cut from, shared by every arena.
+std::mutex& RunMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+char* runNext = nullptr;
+char* runEnd = nullptr;
+#endif
+
 }  // namespace
+
+void* APairArena::NewSlab(std::size_t size) noexcept {
+#if defined(ZEFA_ARENA_MMAP)
+    if (size != kSlabSize) return MapAligned(PageRound(size));
+    std::lock_guard<std::mutex> lock(RunMutex());
+    if (runNext == runEnd) {
+        auto* run = static_cast<char*>(MapAligned(kRunSlabs * kSlabSize));
+        if (run == nullptr) return MapAligned(kSlabSize);  // no room for a run: one slab may still fit
+        runNext = run;
+        runEnd = run + kRunSlabs * kSlabSize;
+    }
+    void* slab = runNext;
+    runNext += kSlabSize;
+    return slab;
+#else
+    return ::operator new(size, kSlabAlign, std::nothrow);
+#endif
+}
+
+void APairArena::DeleteSlab(Slab* slab) noexcept {
+#if defined(ZEFA_ARENA_MMAP)
+    munmap(slab, PageRound(slab->size));
+#else
+    ::operator delete(slab, kSlabAlign);
+#endif
+}
 
 APairArena& APairArena::Loose() {
     static APairArena* arena = new APairArena(true);  // lives as long as the process
@@ -36,10 +107,7 @@ APairArena& APairArena::Loose() {
 APairArena::~APairArena() {
     if (current_ == nullptr) return;
     current_->current = false;
-    if (current_->live == 0) {
-        std::size_t size = current_->size;
-        ::operator delete(current_, size, kSlabAlign);
-    }
+    if (current_->live == 0) DeleteSlab(current_);
     current_ = nullptr;
 }
 
@@ -57,7 +125,7 @@ void* APairArena::AllocateLocked(std::size_t bytes) noexcept {
     if (slab == nullptr || static_cast<std::size_t>(slab->end - slab->bump) < bytes) {
         bool dedicated = bytes > kSlabSize - kHeader;  // a block of its own
         std::size_t size = dedicated ? kHeader + bytes : kSlabSize;
-        void* memory = ::operator new(size, kSlabAlign, std::nothrow);
+        void* memory = NewSlab(size);
         if (memory == nullptr) return nullptr;
         slab = static_cast<Slab*>(memory);
         slab->bump = static_cast<char*>(memory) + kHeader;
@@ -71,7 +139,7 @@ void* APairArena::AllocateLocked(std::size_t bytes) noexcept {
         if (!dedicated) {
             if (current_ != nullptr) {
                 current_->current = false;
-                if (current_->live == 0) ::operator delete(current_, current_->size, kSlabAlign);
+                if (current_->live == 0) DeleteSlab(current_);
             }
             current_ = slab;
         }
@@ -116,5 +184,5 @@ void APairArena::FreeLocked(Slab* slab, void* block) noexcept {
         ZEFA_POISON(slab->bump, static_cast<std::size_t>(slab->end - slab->bump));
         return;
     }
-    ::operator delete(slab, slab->size, kSlabAlign);
+    DeleteSlab(slab);
 }

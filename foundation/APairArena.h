@@ -1,7 +1,8 @@
 // APairArena: the allocator of pair items and their texts.
 //
 // Items are carved from 64 KB slabs aligned to their size, so the slab of
-// any item is found from its address; each slab counts its live items and is
+// any item is found from its address.  Slabs are whole pages from the system
+// (no heap header next to them, so a slab costs its own pages only); each slab counts its live items and is
 // released when the last one is destroyed, whoever destroys it (the list's
 // destructor, Truncate, or a plain delete).  A pair list holds one arena, so
 // the items of one list share slabs and die together; objects made by a
@@ -10,6 +11,16 @@
 
 #include <cstddef>
 #include <cstdint>
+
+// Under AddressSanitizer every block takes the slow paths, which poison what
+// is not handed out, and slabs come from the checked heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEFA_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEFA_ARENA_ASAN 1
+#endif
+#endif
 
 class APairArena {
 public:
@@ -22,7 +33,7 @@ public:
 
     // At least `bytes` bytes aligned for any pair item; null without storage.
     void* Allocate(std::size_t bytes) noexcept {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(ZEFA_ARENA_ASAN)
         std::size_t rounded = (bytes + (kAlign - 1)) & ~(kAlign - 1);
         if (!shared_ && current_ != nullptr && rounded != 0 && rounded <= kSlabSize &&
             static_cast<std::size_t>(current_->end - current_->bump) >= rounded) {
@@ -37,7 +48,7 @@ public:
     }
     // Shrinks the latest allocation of its slab to `bytes` (no-op otherwise).
     static void Trim(void* block, std::size_t bytes) noexcept {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(ZEFA_ARENA_ASAN)
         Slab* slab = SlabOf(block);
         char* at = static_cast<char*>(block);
         char* end = at + ((bytes + (kAlign - 1)) & ~(kAlign - 1));
@@ -48,7 +59,7 @@ public:
     }
     // Ends the life of a block; the slab goes when its last block does.
     static void Free(void* block) noexcept {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(ZEFA_ARENA_ASAN)
         if (block != nullptr) {
             Slab* slab = SlabOf(block);
             if (!slab->shared && slab->last != block && slab->live > 1) {
@@ -84,6 +95,8 @@ private:
     }
     void* AllocateLocked(std::size_t bytes) noexcept;
     static void FreeLocked(Slab* slab, void* block) noexcept;
+    static void* NewSlab(std::size_t size) noexcept;
+    static void DeleteSlab(Slab* slab) noexcept;
 
     Slab* current_ = nullptr;
     bool shared_ = false;

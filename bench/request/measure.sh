@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Whole-process cost of reading one large POST request: the engine's CGI
+# program (engine_request) against a plain C program doing the same job
+# (plain_request).  For each it prints the instructions per body byte
+# (valgrind --tool=callgrind, whole process, start-up included) and the peak
+# resident memory (/usr/bin/time -f %M, without valgrind).
+#
+#   bench/request/measure.sh [BUILD-DIR]     (default: build)
+#
+# Builds both programs in BUILD-DIR when they are missing or out of date.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build}
+case $build in /*) ;; *) build=$(pwd)/$build ;; esac
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" >/dev/null
+fi
+cmake --build "$build" --target engine_request plain_request -j "$(nproc)" >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# 1 MiB of distinct fields f1=v1&f2=v2&...; the last value is padded so the
+# body is exactly 1 MiB.  The field looked up is a few fields before the end.
+size=1048576
+python3 - "$work/body" "$size" >"$work/wanted" <<'EOF'
+import sys
+path, size = sys.argv[1], int(sys.argv[2])
+parts, length, i = [], 0, 1
+while True:
+    token = "f%d=v%d" % (i, i)
+    if length + len(token) + 1 + 16 > size:
+        break
+    parts.append(token)
+    length += len(token) + 1
+    i += 1
+last = "f%d=v" % i
+parts.append(last + "x" * (size - length - len(last)))
+body = "&".join(parts)
+assert len(body) == size
+open(path, "w").write(body)
+print("f%d" % (i - 10))
+EOF
+wanted=$(cat "$work/wanted")
+
+export REQUEST_METHOD=POST CONTENT_LENGTH=$size QUERY_STRING= GATEWAY_INTERFACE=CGI/1.1
+unset HTTP_COOKIE
+
+printf '%-16s %14s %14s %12s\n' program instructions instr/byte "peak KiB"
+for program in engine_request plain_request; do
+  exe=$build/bench/$program
+  page=$("$exe" "$wanted" <"$work/body")
+  case $page in
+    *"<P>v${wanted#f}</P>"*) ;;
+    *) echo "$program: wrong page for $wanted: $page" >&2; exit 1 ;;
+  esac
+  valgrind --tool=callgrind --callgrind-out-file="$work/$program.out" \
+    "$exe" "$wanted" <"$work/body" >/dev/null 2>"$work/$program.log"
+  instructions=$(sed -n 's/^summary: *//p' "$work/$program.out")
+  peak=$( { /usr/bin/time -f %M "$exe" "$wanted" <"$work/body" >/dev/null; } 2>&1 | tail -n 1)
+  awk -v p="$program" -v i="$instructions" -v s="$size" -v m="$peak" \
+    'BEGIN { printf "%-16s %14d %14.2f %12d\n", p, i, i / s, m }'
+  if [ -n "${ZEFA_KEEP_PROFILE:-}" ]; then cp "$work/$program.out" "$ZEFA_KEEP_PROFILE.$program"; fi
+done
