@@ -58,6 +58,11 @@ public:
     AFormItem* FindField(const char* name, AFormItem* start = nullptr) const;
 
 protected:
+    // Pairs added with Add are form fields too.
+    APairItem* NewItem(const char* name, std::size_t nameLength, const char* value,
+                       std::size_t valueLength) override {
+        return CreateItem<AFormItem>(name, nameLength, value, valueLength);
+    }
     // Decodes and adds the `length` raw bytes of one token; the bytes up to
     // readableEnd may be read along (never used).
     AFormItem* AddRawToken(const char* token, std::size_t length, const char* readableEnd);

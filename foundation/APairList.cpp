@@ -60,7 +60,7 @@ APairItem* APairList::Add(const char* name, const char* value, bool replace) {
     if (name == nullptr) return nullptr;
     NameKey key = Key(name, std::strlen(name));
     std::size_t valueLength = value != nullptr ? std::strlen(value) : 0;
-    APairItem* item = CreateItem<APairItem>(name, key.length, value, valueLength);
+    APairItem* item = NewItem(name, key.length, value, valueLength);
     if (item == nullptr) return nullptr;
     APairItem* firstNamed = FindFirstNamed(key);
     if (firstNamed != nullptr) {

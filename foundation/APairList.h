@@ -46,6 +46,13 @@ public:
 
 protected:
     void OnTruncated() override;
+    // The item that Add stores a new pair in, holding copies of the texts
+    // (value may be null); null when storage cannot be had.  A list whose
+    // items are of a derived kind makes its own kind here.
+    virtual APairItem* NewItem(const char* name, std::size_t nameLength, const char* value,
+                               std::size_t valueLength) {
+        return CreateItem<APairItem>(name, nameLength, value, valueLength);
+    }
 
     // A name given as bytes (not necessarily NUL-terminated) and its hash.
     struct NameKey {

@@ -401,3 +401,24 @@ TEST(AFormList, WalkOverValuelessFieldsKeepsTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every element of a form list is a form field, also one added as a pair.
+TEST(AFormList, PairsAddedAsPairsAreFormFields) {
+    AFormList list;
+    APairItem* added = list.Add("a", "1");
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(dynamic_cast<AFormItem*>(added), nullptr);
+    list.AddField("a=2");
+    AFormItem* cursor = nullptr;
+    EXPECT_STREQ(list.FirstValue("a", cursor), "1");
+    EXPECT_STREQ(list.NextValue("a", cursor), "2");
+    EXPECT_EQ(list.FindField("a"), added);
+
+    ACookie cookie;
+    EXPECT_NE(dynamic_cast<AFormItem*>(cookie.Add("id", "7")), nullptr);
+    EXPECT_EQ(QueryOf(list), "a=1&a=2");
+}
+
+}  // namespace
