@@ -17,7 +17,11 @@ bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0;
 std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions& options, std::string* how)
 {
     std::string note;
-    std::string registry = options.registryPath ? options.registryPath : RegistryPath();
+    // The program's own folder is asked for once (it is a system call), and
+    // only when an option does not stand in for it.
+    std::string self = options.programDirectory && options.registryPath ? std::string() : ProgramDirectory();
+    std::string dir = options.programDirectory ? options.programDirectory : self;
+    std::string registry = options.registryPath ? options.registryPath : RegistryPath(self);
     if (!registry.empty() && access(registry.c_str(), F_OK) == 0) {
         std::string why;
         if (!RegistryFileTrusted(registry.c_str(), &why)) {
@@ -37,7 +41,6 @@ std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions&
             }
         }
     }
-    std::string dir = options.programDirectory ? options.programDirectory : ProgramDirectory();
     if (!dir.empty() && info.moduleFile) {
         for (const std::string& candidate :
              {dir + "/" + info.moduleFile, dir + "/../lib/zefa/" + info.moduleFile}) {

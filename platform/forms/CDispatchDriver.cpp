@@ -25,8 +25,16 @@ CDispatchDriver::CDispatchDriver(IDispatch* dispatch) : dispatch_(dispatch) {}
 HRESULT CDispatchDriver::Bind(const char* member, DISPID* id)
 {
     if (!dispatch_ || !member) return E_POINTER;
+    // Hosts pass their literals, so the same pointer comes back for the
+    // same name: look for it first, and compare texts only when it is new.
     for (int i = 0; i < cached_; ++i) {
-        if (cache_[i].name == member || std::strcmp(cache_[i].name, member) == 0) {
+        if (cache_[i].name == member) {
+            *id = cache_[i].id;
+            return S_OK;
+        }
+    }
+    for (int i = 0; i < cached_; ++i) {
+        if (std::strcmp(cache_[i].name, member) == 0) {
             *id = cache_[i].id;
             return S_OK;
         }

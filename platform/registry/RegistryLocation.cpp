@@ -22,14 +22,15 @@ std::string ProgramDirectory()
     return slash == 0 ? std::string("/") : exe.substr(0, slash);
 }
 
-std::string RegistryPath()
+std::string RegistryPath(const std::string& programDirectory)
 {
     if (&zefa_registry_file != nullptr && zefa_registry_file && *zefa_registry_file)
         return zefa_registry_file;
-    std::string dir = ProgramDirectory();
-    if (dir.empty()) return std::string();
-    return dir + "/../etc/zefa/registry";
+    if (programDirectory.empty()) return std::string();
+    return programDirectory + "/../etc/zefa/registry";
 }
+
+std::string RegistryPath() { return RegistryPath(ProgramDirectory()); }
 
 namespace {
 

@@ -21,6 +21,8 @@
 // The registry file for this process (absolute unless the program named a
 // relative one).  Empty when the program's own path cannot be found.
 std::string RegistryPath();
+// The same for a program whose folder is already known (ProgramDirectory()).
+std::string RegistryPath(const std::string& programDirectory);
 
 // Whether the registry file at PATH may be trusted (see above).  A missing
 // file is not trusted; *why (when given) says what is wrong.

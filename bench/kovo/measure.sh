@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Cost per request of Kovo against a plain C program that writes the same
+# page in one write (plain_kovo), three ways:
+#
+#   1. wall time of the whole CGI process, started as a web server starts it
+#      (spawn, read its output from a pipe, wait): median over RUNS runs,
+#      the two programs taking turns (spawn_time);
+#   2. instructions of the whole process, dynamic loading included
+#      (valgrind --tool=callgrind, from the loader's first instruction);
+#   3. requests per second and latency percentiles under lighttpd (mod_cgi)
+#      with 32 connections (wrk, SECONDS seconds each).
+#
+#   bench/kovo/measure.sh [BUILD-DIR] [RUNS] [SECONDS]   (defaults: build 2000 10)
+#
+# Builds what it needs in BUILD-DIR (configured as the README builds it when
+# it does not exist yet).  Prints each figure with the ratio Kovo / plain C.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build}
+runs=${2:-2000}
+seconds=${3:-10}
+case $build in /*) ;; *) build=$(pwd)/$build ;; esac
+
+for tool in valgrind wrk lighttpd curl; do
+  command -v "$tool" >/dev/null || PATH=$PATH:/usr/sbin command -v "$tool" >/dev/null ||
+    { echo "measure.sh: $tool is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
+export PATH=$PATH:/usr/sbin
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DZEFA_WERROR=ON >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" --target Kovo Zefa plain_kovo spawn_time >/dev/null
+
+kovo=$build/bin/Kovo
+plain=$build/bench/plain_kovo
+work=$(mktemp -d)
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The CGI request every run answers, and nothing else in the environment.
+cgi_env=(env -i GATEWAY_INTERFACE=CGI/1.1 SERVER_PROTOCOL=HTTP/1.1 REQUEST_METHOD=GET
+         QUERY_STRING=LNAME=Groucho SCRIPT_NAME=/cgi-bin/Kovo REMOTE_ADDR=127.0.0.1)
+
+# Both programs must answer with the same bytes, or the comparison means nothing.
+for q in LNAME=Groucho LNAME=Harpo; do
+  env -i REQUEST_METHOD=GET QUERY_STRING=$q "$kovo" >"$work/kovo.out"
+  env -i REQUEST_METHOD=GET QUERY_STRING=$q "$plain" >"$work/plain.out"
+  cmp -s "$work/kovo.out" "$work/plain.out" || { echo "measure.sh: the pages differ for $q" >&2; exit 1; }
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo "== wall time per request ($runs runs each, microseconds)"
+"${cgi_env[@]}" "$build/bench/spawn_time" "$runs" "$kovo" "$plain" >"$work/spawn"
+printf '%-12s %10s %10s %10s\n' program median p10 p90
+while read -r name _ median p10 p90 _; do
+  printf '%-12s %10s %10s %10s\n' "$name" "$median" "$p10" "$p90"
+done <"$work/spawn"
+kovo_median=$(awk '$1 == "Kovo" { print $3 }' "$work/spawn")
+plain_median=$(awk '$1 == "plain_kovo" { print $3 }' "$work/spawn")
+wall_ratio=$(ratio "$kovo_median" "$plain_median")
+echo "Kovo / plain C median: $wall_ratio  (goal <= 1.3)"
+
+echo
+echo "== instructions per request (callgrind, whole process)"
+for program in Kovo plain_kovo; do
+  exe=$kovo; [ "$program" = plain_kovo ] && exe=$plain
+  "${cgi_env[@]}" valgrind --tool=callgrind --callgrind-out-file="$work/$program.cg" "$exe" \
+    >/dev/null 2>"$work/$program.vg"
+  sed -n 's/^summary: *//p' "$work/$program.cg" >"$work/$program.ir"
+  printf '%-12s %12s\n' "$program" "$(cat "$work/$program.ir")"
+  if [ -n "${ZEFA_KEEP_PROFILE:-}" ]; then cp "$work/$program.cg" "$ZEFA_KEEP_PROFILE.$program"; fi
+done
+ir_ratio=$(ratio "$(cat "$work/Kovo.ir")" "$(cat "$work/plain_kovo.ir")")
+echo "Kovo / plain C instructions: $ir_ratio  (goal <= 4)"
+
+echo
+echo "== lighttpd (mod_cgi), wrk with 32 connections, ${seconds}s each"
+mkdir -p "$work/cgi-bin" "$work/htdocs"
+cp "$kovo" "$build/bin/Zefa.so" "$plain" "$work/cgi-bin/"
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+cat >"$work/lighttpd.conf" <<EOF
+server.document-root = "$work/htdocs"
+server.bind = "127.0.0.1"
+server.port = $port
+server.errorlog = "$work/error.log"
+server.max-connections = 256
+server.modules = ("mod_alias", "mod_cgi")
+alias.url = ("/cgi-bin/" => "$work/cgi-bin/")
+\$HTTP["url"] =~ "^/cgi-bin/" { cgi.assign = ("" => "") }
+EOF
+env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin lighttpd -D -f "$work/lighttpd.conf" &
+server_pid=$!
+for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/cgi-bin/plain_kovo" && break; sleep 0.1; done
+
+printf '%-12s %10s %9s %9s %9s %9s\n' program "req/s" p50 p75 p90 p99
+for program in Kovo plain_kovo; do
+  url="http://127.0.0.1:$port/cgi-bin/$program?LNAME=Groucho"
+  [ "$(curl -s "$url" | wc -c)" -gt 1000 ] || { echo "measure.sh: $url answers no page" >&2; exit 1; }
+  wrk -t2 -c32 -d2s "$url" >/dev/null  # warm-up
+  wrk -t4 -c32 -d"${seconds}s" --latency "$url" >"$work/$program.wrk"
+  if grep -q -e "Non-2xx" -e "Socket errors" "$work/$program.wrk"; then
+    echo "measure.sh: $program had failed requests:" >&2; cat "$work/$program.wrk" >&2; exit 1
+  fi
+  rps=$(awk '/^Requests\/sec:/ { print $2 }' "$work/$program.wrk")
+  echo "$rps" >"$work/$program.rps"
+  pct() { awk -v p="$1" '$1 == p { print $2 }' "$work/$program.wrk"; }
+  printf '%-12s %10s %9s %9s %9s %9s\n' "$program" "$rps" "$(pct 50%)" "$(pct 75%)" "$(pct 90%)" "$(pct 99%)"
+done
+rps_share=$(awk -v a="$(cat "$work/Kovo.rps")" -v b="$(cat "$work/plain_kovo.rps")" 'BEGIN { printf "%.0f", 100 * a / b }')
+echo "Kovo requests/s: ${rps_share}% of plain C  (goal >= 80%)"

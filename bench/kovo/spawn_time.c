@@ -1,0 +1,103 @@
+/* spawn_time: the wall time of whole CGI processes, as a web server sees
+ * them: start the program with a CGI environment, read everything it writes
+ * from a pipe, wait for it to end.
+ *
+ *   spawn_time RUNS PROGRAM [PROGRAM...]
+ *
+ * The programs take turns, run by run, so that a change in the machine's
+ * load falls on all of them alike.  The environment is this program's own
+ * (set the CGI variables before calling it).  For each program it prints
+ * one line: name, runs, median, 10th and 90th percentile in microseconds,
+ * and the bytes of the last response. */
+#define _GNU_SOURCE
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+static double now_us(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+/* One run; the microseconds it took, or a negative number on failure. */
+static double run_once(const char* program, size_t* bytes)
+{
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", 0, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    char* argv[] = {(char*)program, NULL};
+    double start = now_us();
+    pid_t pid;
+    int rc = posix_spawn(&pid, program, &actions, NULL, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        return -1;
+    }
+    char buf[65536];
+    ssize_t n;
+    *bytes = 0;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) *bytes += (size_t)n;
+    close(out[0]);
+    int status;
+    waitpid(pid, &status, 0);
+    double took = now_us() - start;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
+}
+
+static int by_value(const void* a, const void* b)
+{
+    double x = *(const double*)a, y = *(const double*)b;
+    return x < y ? -1 : x > y;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        fprintf(stderr, "usage: spawn_time RUNS PROGRAM [PROGRAM...]\n");
+        return 2;
+    }
+    int runs = atoi(argv[1]);
+    int count = argc - 2;
+    if (runs < 1) return 2;
+    double* times = calloc((size_t)runs * (size_t)count, sizeof *times);
+    size_t* bytes = calloc((size_t)count, sizeof *bytes);
+    if (!times || !bytes) return 1;
+    /* A few runs first, so that the files are in the page cache. */
+    for (int p = 0; p < count; ++p)
+        for (int i = 0; i < 20; ++i) run_once(argv[2 + p], &bytes[p]);
+    for (int i = 0; i < runs; ++i) {
+        for (int p = 0; p < count; ++p) {
+            double t = run_once(argv[2 + p], &bytes[p]);
+            if (t < 0) {
+                fprintf(stderr, "spawn_time: %s failed\n", argv[2 + p]);
+                return 1;
+            }
+            times[(size_t)p * (size_t)runs + (size_t)i] = t;
+        }
+    }
+    for (int p = 0; p < count; ++p) {
+        double* t = times + (size_t)p * (size_t)runs;
+        qsort(t, (size_t)runs, sizeof *t, by_value);
+        const char* name = strrchr(argv[2 + p], '/');
+        printf("%s %d %.1f %.1f %.1f %zu\n", name ? name + 1 : argv[2 + p], runs, t[runs / 2], t[runs / 10],
+               t[runs * 9 / 10], bytes[p]);
+    }
+    free(times);
+    free(bytes);
+    return 0;
+}
