@@ -181,7 +181,8 @@ TEST_F(HtmlBody, ImageReplacesBackgroundColorAndSoundLineAlwaysFollows) {
 
 TEST_F(HtmlBody, HeaderAndFooterFilesAreCopiedUnchangedWhileStyled) {
     std::string header = dir + "/header.html", footer = dir + "/footer.html";
-    std::string headerBytes("<H1>Top</H1>\r\nline two\n\0binary\xff", 33);
+    const char headerText[] = "<H1>Top</H1>\r\nline two\n\0binary\xff";
+    std::string headerBytes(headerText, sizeof headerText - 1);
     WriteFile(header, headerBytes);
     WriteFile(footer, "<P>bottom</P>\n");
     control.Set("WebPageHeader", Text(header));
