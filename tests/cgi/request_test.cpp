@@ -98,10 +98,22 @@ std::string MethodLine(const Env& env) {
            std::to_string(method.find("POST") != std::string::npos) + "\n";
 }
 
+// Long outputs are compared without printing them whole.
+void ExpectSame(const std::string& got, const std::string& want, const std::string& label) {
+    if (got.size() + want.size() < 2000) {
+        EXPECT_EQ(got, want) << label;
+        return;
+    }
+    std::size_t differ = std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin();
+    EXPECT_TRUE(got == want) << label << ": " << got.size() << " bytes against " << want.size()
+                             << ", first difference at byte " << differ << ": \""
+                             << got.substr(differ > 40 ? differ - 40 : 0, 80) << "\"";
+}
+
 void Expect(const Case& c) {
     Outcome run = Start(c.args, c.env, c.body);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << c.label << ": status " << run.status;
-    EXPECT_EQ(run.out, MethodLine(c.env) + c.expected) << c.label;
+    ExpectSame(run.out, MethodLine(c.env) + c.expected, c.label);
 }
 
 TEST(ACGIRequest, GetReadsCookiesThenTheQueryString) {
@@ -243,9 +255,28 @@ TEST(ACGIRequest, LargeBodiesArriveWhole) {
         // The declared length ends before the line feed, which stays unread.
         std::string want = "get 0 post 1\nread " + std::to_string(kFields) + "\n" + expected +
                            (std::string(sync) == "--rest" ? "rest \\x0Aafter\n" : "");
-        std::size_t differ = std::mismatch(run.out.begin(), run.out.end(), want.begin(), want.end()).first - run.out.begin();
-        EXPECT_TRUE(run.out == want) << sync << ": output differs at byte " << differ << ": \""
-                                     << run.out.substr(differ > 40 ? differ - 40 : 0, 80) << "\"";
+        ExpectSame(run.out, want, sync);
+    }
+}
+
+// Tokens longer than the token buffer keep their first 16383 characters;
+// the rest up to the next "&" never becomes a field of its own.
+TEST(ACGIRequest, OverlongTokensInTheQueryStringAndTheBody) {
+    const std::size_t kMax = 16383;
+    const std::string v(kMax - 2, 'v'), a(kMax, 'a');
+    const Case cases[] = {
+        {"query string", {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "n=" + std::string(100000, 'v') + "&b=1"}}, "",
+         "read 2\nfield n=" + v + "\nfield b=1\n"},
+        {"body", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "1000007"}, {"QUERY_STRING", ""}},
+         std::string(1000000, 'a') + "b=c&d=1", "read 2\nfield " + a + "\nfield d=1\n"},
+        {"body, default length", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "-1"}, {"QUERY_STRING", ""}},
+         "d=1&" + std::string(20000, 'a') + "b=c&e=2", "read 2\nfield d=1\nfield " + std::string(16380, 'a') + "\n"},  // the line ends at 16384
+    };
+    for (const Case& c : cases) {
+        Expect(c);
+        Case detached = c;
+        detached.args.insert(detached.args.begin(), "--no-sync");
+        Expect(detached);
     }
 }
 
