@@ -66,6 +66,17 @@ private:
     std::size_t at_ = 0;  // unbuffered: the next byte
 };
 
+constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
+
+// The fields of one ReadStream over all of text, offered `chunk` bytes at a time.
+Fields FromStream(const std::string& text, std::size_t chunk) {
+    ChunkedBuffer buffer(text, chunk);
+    std::istream input(&buffer);
+    AFormList list;
+    list.ReadStream(&input, static_cast<int32_t>(text.size()));
+    return FieldsOf(list);
+}
+
 TEST(AFormList, ReadStringCutsDecodesAndDropsRepeats) {
     struct Case {
         std::string text;
@@ -229,13 +240,7 @@ TEST(AFormList, ReadersAgreeWhateverTheChunks) {
     };
     for (const std::string& text : texts) {
         Fields expected = FromString(text).fields;
-        for (std::size_t chunk = 0; chunk <= 40; ++chunk) {
-            ChunkedBuffer buffer(text, chunk);
-            std::istream input(&buffer);
-            AFormList list;
-            list.ReadStream(&input, static_cast<int32_t>(text.size()));
-            ASSERT_EQ(FieldsOf(list), expected) << text << " chunk " << chunk;
-        }
+        for (std::size_t chunk = 0; chunk <= 40; ++chunk) ASSERT_EQ(FromStream(text, chunk), expected) << text << " chunk " << chunk;
         std::istringstream tokens(text);
         AFormList list;
         list.ReadTokens(tokens, static_cast<int32_t>(text.size()));
@@ -280,26 +285,9 @@ TEST(AFormList, OverlongTokensKeepTheirHeadAndDropTheirTail) {
              list.ReadTokens(input, static_cast<int32_t>(t.size()));
              return FieldsOf(list);
          }},
-        {"ReadStream", [](const std::string& t) {
-             std::istringstream input(t);
-             AFormList list;
-             list.ReadStream(&input, static_cast<int32_t>(t.size()));
-             return FieldsOf(list);
-         }},
-        {"ReadStream in chunks of 1000", [](const std::string& t) {
-             ChunkedBuffer buffer(t, 1000);
-             std::istream input(&buffer);
-             AFormList list;
-             list.ReadStream(&input, static_cast<int32_t>(t.size()));
-             return FieldsOf(list);
-         }},
-        {"ReadStream byte by byte", [](const std::string& t) {
-             ChunkedBuffer buffer(t, 0);
-             std::istream input(&buffer);
-             AFormList list;
-             list.ReadStream(&input, static_cast<int32_t>(t.size()));
-             return FieldsOf(list);
-         }},
+        {"ReadStream", [](const std::string& t) { return FromStream(t, kWhole); }},
+        {"ReadStream in chunks of 1000", [](const std::string& t) { return FromStream(t, 1000); }},
+        {"ReadStream byte by byte", [](const std::string& t) { return FromStream(t, 0); }},
     };
     for (const auto& [reader, read] : readers) {
         for (const Case& c : cases) EXPECT_EQ(read(c.text), c.expected) << reader << ": " << c.label;

@@ -116,6 +116,15 @@ void Expect(const Case& c) {
     ExpectSame(run.out, MethodLine(c.env) + c.expected, c.label);
 }
 
+// Standard input read through C stdio (std::cin's default) and through
+// std::cin's own buffer once it is detached from stdio.
+void ExpectOnBothInputPaths(const Case& c) {
+    Expect(c);
+    Case detached = c;
+    detached.args.insert(detached.args.begin(), "--no-sync");
+    Expect(detached);
+}
+
 TEST(ACGIRequest, GetReadsCookiesThenTheQueryString) {
     const Case cases[] = {
         {"query", {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "name=John+Smith&age=42"}}, "",
@@ -168,13 +177,7 @@ TEST(ACGIRequest, PostReadsTheBodyLineThenTheQueryString) {
         {"input stream given", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "1"}, {"HTTP_COOKIE", "c=1"}, {"QUERY_STRING", "q=3"}},
          "a=1&b=2\nd=4", "read 3\nfield c=1\nfield a=1\nfield b=2\nrest d=4\n", {"--input", "--rest"}},
     };
-    for (const Case& c : cases) {
-        Expect(c);
-        // The same through std::cin's own buffer instead of C stdio's.
-        Case detached = c;
-        detached.args.insert(detached.args.begin(), "--no-sync");
-        Expect(detached);
-    }
+    for (const Case& c : cases) ExpectOnBothInputPaths(c);
 }
 
 TEST(ACGIRequest, ContentLengthReadsAsAtoiDoes) {
@@ -232,12 +235,7 @@ TEST(ACGIRequest, ReadingAgainAppendsByTheFirstOfNameRule) {
         {"POST three times, short length", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "3"}, {"QUERY_STRING", ""}},
          "a=1&b=2", "read 1\nread 0\nread 0\nfield a=1\n", {"--reads", "3"}},
     };
-    for (const Case& c : cases) {
-        Expect(c);
-        Case detached = c;
-        detached.args.insert(detached.args.begin(), "--no-sync");
-        Expect(detached);
-    }
+    for (const Case& c : cases) ExpectOnBothInputPaths(c);
 }
 
 TEST(ACGIRequest, LargeBodiesArriveWhole) {
@@ -272,12 +270,7 @@ TEST(ACGIRequest, OverlongTokensInTheQueryStringAndTheBody) {
         {"body, default length", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "-1"}, {"QUERY_STRING", ""}},
          "d=1&" + std::string(20000, 'a') + "b=c&e=2", "read 2\nfield d=1\nfield " + std::string(16380, 'a') + "\n"},  // the line ends at 16384
     };
-    for (const Case& c : cases) {
-        Expect(c);
-        Case detached = c;
-        detached.args.insert(detached.args.begin(), "--no-sync");
-        Expect(detached);
-    }
+    for (const Case& c : cases) ExpectOnBothInputPaths(c);
 }
 
 // A declared length of nearly 2 GB with a small body: the engine must not
