@@ -198,6 +198,7 @@ TEST(ACGIRequest, ContentLengthReadsAsAtoiDoes) {
         {"- 7", "read 0\n"},
         {"99999999999", "read 2\nfield a=1\nfield b=2\n"},  // beyond int: the largest int
         {"-99999999999", "read 0\n"},
+        {"123456789012345678901234567890", "read 2\nfield a=1\nfield b=2\n"},  // past any integer type
     };
     for (const Length& length : lengths) {
         Expect({length.text, {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", length.text}, {"QUERY_STRING", ""}},
