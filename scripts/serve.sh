@@ -7,8 +7,9 @@
 #   ./scripts/serve.sh --stop   stop the server started here
 #
 # The server's files live in build/serve/: its configuration, logs, pid file,
-# a document root with a small HTML form, and cgi-bin/ holding a link to the
-# program in build/bin/ (the program finds the control module beside itself).
+# a document root with a small HTML form that submits LNAME to Kovo by GET
+# and by POST, and cgi-bin/ holding a link to Kovo in build/bin/ (Kovo finds
+# the control module beside its real file).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -37,13 +38,8 @@ fi
 
 # Build in the same tree and with the same options as scripts/test.sh, so the
 # two commands share one build.
-if [ -f "$root/sample/CMakeLists.txt" ]; then
-  program=Kovo
-  targets=(Kovo Zefa)
-else
-  program=zefa-echo
-  targets=(zefa-echo)
-fi
+program=Kovo
+targets=(Kovo Zefa)
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DZEFA_WERROR=ON >/dev/null
 fi
