@@ -11,29 +11,9 @@
 #include "cgi/ACookie.h"
 #include "cgi/AHTML.h"
 #include "foundation/AElementPairList.h"
+#include "recorder.h"
 
 namespace {
-
-// Keeps what is written and, for every flush, how many bytes had come by then.
-class Recorder : public std::streambuf {
-public:
-    std::string bytes;
-    std::vector<std::size_t> flushes;
-
-protected:
-    int_type overflow(int_type c) override {
-        if (c != traits_type::eof()) bytes += static_cast<char>(c);
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        bytes.append(s, static_cast<std::size_t>(n));
-        return n;
-    }
-    int sync() override {
-        flushes.push_back(bytes.size());
-        return 0;
-    }
-};
 
 struct Written {
     std::string bytes;

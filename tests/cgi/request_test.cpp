@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cgi/ACGI.h"
+#include "recorder.h"
 
 namespace {
 
@@ -384,14 +385,25 @@ TEST_F(SendFileTest, WritesNothingForAFileThatCannotBeRead) {
     }
 }
 
-TEST_F(SendFileTest, LeavesTheOutputWhereItWasAndFlushed) {
+TEST_F(SendFileTest, FlushesAfterTheHeaderLinesAndTheBytes) {
     std::string path = Make("f", "xyz");
-    std::ostringstream out;
+    Recorder recorder;
+    std::ostream out(&recorder);
     ACGI engine(&out);
     engine.Write("<P>");
     engine.SendFile(nullptr, nullptr, path.c_str());
     engine.Write("</P>");
-    EXPECT_EQ(out.str(), "<P>xyz</P>");
+    EXPECT_EQ(recorder.bytes, "<P>xyz</P>");
+    EXPECT_EQ(recorder.flushes, (std::vector<std::size_t>{6}));
+
+    Recorder withHeader;
+    std::ostream headed(&withHeader);
+    ACGI other(&headed);
+    other.SendFile("text", "plain", path.c_str());
+    const std::string type = kHead + "Content-Type: text/plain\n";
+    const std::string header = type + "Content-Length: 3\n\n";
+    EXPECT_EQ(withHeader.bytes, header + "xyz");
+    EXPECT_EQ(withHeader.flushes, (std::vector<std::size_t>{type.size(), header.size(), header.size() + 3}));
 }
 
 TEST_F(SendFileTest, ToStandardOutputOfARealProgram) {

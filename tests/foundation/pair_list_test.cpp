@@ -63,6 +63,14 @@ TEST(APairList, AddComparesOnlyTheFirstItemOfAName) {
     EXPECT_NE(list.Add("", "1"), nullptr);
     EXPECT_EQ(list.Add("", "1"), nullptr);
     EXPECT_EQ(Pairs(list), (Texts{"a=1", "a=2", "a=2", "A=1", "aa=1", "=1"}));
+
+    // Values are compared whole.
+    APairList values;
+    values.Add("p", "12");
+    EXPECT_NE(values.Add("p", "1"), nullptr);
+    EXPECT_NE(values.Add("p", "123"), nullptr);
+    EXPECT_NE(values.Add("p", "13"), nullptr);
+    EXPECT_EQ(values.Add("p", "12"), nullptr);
 }
 
 TEST(APairList, AddKeepsValuelessItemsAndRefusesNullNames) {
