@@ -310,6 +310,23 @@ TEST(ACGIRequest, HugeContentLengthWithASmallBody) {
 #endif
 }
 
+TEST(ACGI, WritesToItsStreamOrStandardOutputAndNeverClosesIt) {
+    ACGI standard;
+    EXPECT_EQ(standard.out, &std::cout);
+    EXPECT_EQ(standard.first, nullptr);
+    std::ostringstream page;
+    {
+        ACGI engine(&page);
+        EXPECT_EQ(engine.out, &page);
+        engine.AddField("a=x+y");
+        engine.AddField("b");
+        engine.Write("q:");
+        engine.WriteTo(&engine);  // the fields as a query string
+    }
+    page << "|after";
+    EXPECT_EQ(page.str(), "q:a=x%20y&b|after");
+}
+
 // ---- SendFile ----
 
 class SendFileTest : public ::testing::Test {
