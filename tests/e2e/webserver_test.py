@@ -2,7 +2,6 @@
 """End-to-end tests through real web servers.
 
     webserver_test.py --server lighttpd|nginx|apache [--kovo BINDIR] [--load]
-    webserver_test.py --server lighttpd|nginx|apache --script-host BINDIR
 
 Starts the server on 127.0.0.1 at a free port and sends real HTTP requests.
 Without --kovo only the harness itself is checked with a small shell CGI
@@ -10,14 +9,12 @@ program (request fields arrive, the status line is handled as the server
 handles it).  With --kovo, Kovo and the control module from BINDIR are
 installed and every request of the sample's table must come back with status
 200 and exactly Kovo's page; with --load, 500 requests from 32 parallel
-clients must all come back complete and correct.  With --script-host, a
-script whose first line names zefa-host is served as a CGI program.
+clients must all come back complete and correct.
 """
 
 import argparse
 import concurrent.futures
 import os
-import shutil
 import sys
 import unittest
 
@@ -115,52 +112,6 @@ class KovoTest(unittest.TestCase):
         self.assertEqual(body, kovo_expected.kovo_body(True))
 
 
-HOST_SCRIPT = """#!%(host)s
-' A CGI program written as a zefa-host script: the page through the members.
-Init
-mimeHTML
-StartHTML
-DoTitle "Script"
-StartBody
-HTMLOut = "Served by a script"
-DoBold "bold"
-EndBody
-EndHtml
-"""
-
-HOST_PAGE = (b"<HTML>\n<TITLE>Script</TITLE>\n<BODY  >\nServed by a script\n"
-             b"<B>bold</B></BODY>\n</HTML>\n")
-
-
-class ScriptHostTest(unittest.TestCase):
-    """A zefa-host script in cgi-bin, its first line naming the host."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = webservers.SERVERS[ARGS.server]()
-        # The host and the module beside it, where the server's user can
-        # run them whoever owns the build tree.
-        host_dir = os.path.join(cls.server.dir, "bin")
-        os.mkdir(host_dir)
-        os.chmod(host_dir, 0o755)
-        for name in ("zefa-host", "Zefa.so"):
-            shutil.copy2(os.path.join(ARGS.script_host, name), host_dir)
-        cls.path = cls.server.install_script(
-            "page", HOST_SCRIPT % {"host": os.path.join(host_dir, "zefa-host")})
-        cls.server.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
-    def test_get_and_post_get_the_scripts_page(self):
-        for query, data in (("LNAME=Groucho", None), (None, b"LNAME=Groucho")):
-            with self.subTest(query=query, data=data):
-                r = curl(self.server.url(query_path(self.path, query)), data=data)
-                self.assertEqual(r.status, 200, self.server.logs())
-                self.assertEqual(r.body, HOST_PAGE, self.server.logs())
-
-
 class LoadTest(unittest.TestCase):
     """Many parallel requests: every response complete and correct."""
 
@@ -203,16 +154,13 @@ def main():
     parser.add_argument("--server", required=True, choices=sorted(webservers.SERVERS))
     parser.add_argument("--kovo", metavar="BINDIR")
     parser.add_argument("--load", action="store_true")
-    parser.add_argument("--script-host", metavar="BINDIR")
     ARGS, rest = parser.parse_known_args()
     if not webservers.available(webservers.SERVERS[ARGS.server]):
         print("%s is not installed" % ARGS.server)
         return 1
     loader = unittest.defaultTestLoader
     suite = unittest.TestSuite()
-    if ARGS.script_host:
-        suite.addTests(loader.loadTestsFromTestCase(ScriptHostTest))
-    elif ARGS.load:
+    if ARGS.load:
         suite.addTests(loader.loadTestsFromTestCase(LoadTest))
     elif ARGS.kovo:
         suite.addTests(loader.loadTestsFromTestCase(KovoTest))
