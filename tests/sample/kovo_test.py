@@ -132,6 +132,9 @@ class KovoPage(unittest.TestCase):
             os.symlink(self.kovo, link)
             self.check(case, argv=[link])
             self.check(case, argv=["Kovo"], executable=self.kovo, cwd="/")
+            # A query without "=" reaches a CGI program as arguments too;
+            # Kovo reads none.
+            self.check(case, argv=[self.kovo, "Harpo", "--help"])
             gone = os.path.join(scratch, "gone")
             os.mkdir(gone)
             self.check(case, argv=["/bin/sh", "-c", "cd %s && /bin/rmdir %s && exec %s" % (gone, gone, self.kovo)])
