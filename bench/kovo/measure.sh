@@ -8,7 +8,7 @@
 #   2. instructions of the whole process, dynamic loading included
 #      (valgrind --tool=callgrind, from the loader's first instruction);
 #   3. requests per second and latency percentiles under lighttpd (mod_cgi)
-#      with 32 connections (wrk, SECONDS seconds each).
+#      with 32 connections (wrk, SECONDS seconds a round, three rounds each).
 #
 #   bench/kovo/measure.sh [BUILD-DIR] [RUNS] [SECONDS]   (defaults: build 2000 10)
 #
@@ -98,19 +98,31 @@ env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin lighttpd -D -f "$work/lighttpd.conf" &
 server_pid=$!
 for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/cgi-bin/plain_kovo" && break; sleep 0.1; done
 
-printf '%-12s %10s %9s %9s %9s %9s\n' program "req/s" p50 p75 p90 p99
+# The programs take turns, three rounds each, so that a change in the
+# machine's load falls on both; the ratio is of the median rounds.
+printf '%-12s %5s %10s %9s %9s %9s %9s\n' program round "req/s" p50 p75 p90 p99
 for program in Kovo plain_kovo; do
   url="http://127.0.0.1:$port/cgi-bin/$program?LNAME=Groucho"
   [ "$(curl -s "$url" | wc -c)" -gt 1000 ] || { echo "measure.sh: $url answers no page" >&2; exit 1; }
   wrk -t2 -c32 -d2s "$url" >/dev/null  # warm-up
-  wrk -t4 -c32 -d"${seconds}s" --latency "$url" >"$work/$program.wrk"
-  if grep -q -e "Non-2xx" -e "Socket errors" "$work/$program.wrk"; then
-    echo "measure.sh: $program had failed requests:" >&2; cat "$work/$program.wrk" >&2; exit 1
-  fi
-  rps=$(awk '/^Requests\/sec:/ { print $2 }' "$work/$program.wrk")
-  echo "$rps" >"$work/$program.rps"
-  pct() { awk -v p="$1" '$1 == p { print $2 }' "$work/$program.wrk"; }
-  printf '%-12s %10s %9s %9s %9s %9s\n' "$program" "$rps" "$(pct 50%)" "$(pct 75%)" "$(pct 90%)" "$(pct 99%)"
 done
-rps_share=$(awk -v a="$(cat "$work/Kovo.rps")" -v b="$(cat "$work/plain_kovo.rps")" 'BEGIN { printf "%.0f", 100 * a / b }')
+for round in 1 2 3; do
+  for program in Kovo plain_kovo; do
+    url="http://127.0.0.1:$port/cgi-bin/$program?LNAME=Groucho"
+    out=$work/$program.$round.wrk
+    wrk -t4 -c32 -d"${seconds}s" --latency "$url" >"$out"
+    if grep -q -e "Non-2xx" -e "Socket errors" "$out"; then
+      echo "measure.sh: $program had failed requests:" >&2; cat "$out" >&2; exit 1
+    fi
+    awk '/^Requests\/sec:/ { print $2 }' "$out" >>"$work/$program.rps"
+    pct() { awk -v p="$1" '$1 == p { print $2 }' "$out"; }
+    printf '%-12s %5s %10s %9s %9s %9s %9s\n' "$program" "$round" "$(tail -n 1 "$work/$program.rps")" \
+      "$(pct 50%)" "$(pct 75%)" "$(pct 90%)" "$(pct 99%)"
+  done
+done
+median() { sort -n "$1" | sed -n 2p; }
+kovo_rps=$(median "$work/Kovo.rps")
+plain_rps=$(median "$work/plain_kovo.rps")
+rps_share=$(awk -v a="$kovo_rps" -v b="$plain_rps" 'BEGIN { printf "%.0f", 100 * a / b }')
+echo "median round: Kovo $kovo_rps req/s, plain C $plain_rps req/s"
 echo "Kovo requests/s: ${rps_share}% of plain C  (goal >= 80%)"
