@@ -48,25 +48,33 @@ private:
     bool failed_ = false;
 };
 
-// The eight lines shown once with the styling and once without.
+// The eight lines shown once with the styling and once without, each
+// closed by a line break.
+struct DemonstrationLine {
+    bool isHtmlOut;  // HTMLOut set to the text, else the member called with it
+    const char* member;
+    const char* text;
+};
+constexpr DemonstrationLine kDemonstration[] = {
+    {true, "HTMLOut", "This is standard text"},
+    {false, "DoItalic", "this is italic"},
+    {false, "DoBold", "Bold Text"},
+    {false, "DoUnderlined", "Underlined text"},
+    {false, "DoBI", "BI"},
+    {false, "DoBU", "BU"},
+    {false, "DoIU", "IU"},
+    {false, "DoBIU", "BIU"},
+};
+
 void DemonstrationBlock(Zefa1& z)
 {
-    z.Put("HTMLOut", "This is standard text");
-    z.Call("DoBreak");
-    z.Call("DoItalic", "this is italic");
-    z.Call("DoBreak");
-    z.Call("DoBold", "Bold Text");
-    z.Call("DoBreak");
-    z.Call("DoUnderlined", "Underlined text");
-    z.Call("DoBreak");
-    z.Call("DoBI", "BI");
-    z.Call("DoBreak");
-    z.Call("DoBU", "BU");
-    z.Call("DoBreak");
-    z.Call("DoIU", "IU");
-    z.Call("DoBreak");
-    z.Call("DoBIU", "BIU");
-    z.Call("DoBreak");
+    for (const DemonstrationLine& line : kDemonstration) {
+        if (line.isHtmlOut)
+            z.Put(line.member, line.text);
+        else
+            z.Call(line.member, line.text);
+        z.Call("DoBreak");
+    }
 }
 
 }  // namespace
