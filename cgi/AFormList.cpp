@@ -21,6 +21,24 @@
 
 #include "cgi/ATokenDecoder.h"
 
+namespace {
+
+// The first "&" of the `length` bytes at bytes, or null.  Most tokens are
+// short: the first sixteen bytes are looked at in one go before memchr.
+inline const char* FindAmpersand(const char* bytes, std::size_t length) {
+#if defined(__SSE2__)
+    if (length >= 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('&'))));
+        if (hits != 0) return bytes + __builtin_ctz(hits);
+        return static_cast<const char*>(std::memchr(bytes + 16, '&', length - 16));
+    }
+#endif
+    return static_cast<const char*>(std::memchr(bytes, '&', length));
+}
+
+}  // namespace
+
 // Cuts the bytes it is fed into tokens and hands each to the list.
 class AFormTokenizer {
 public:
@@ -28,7 +46,7 @@ public:
 
     void Feed(const char* bytes, std::size_t length) {
         while (length > 0) {
-            auto* amp = static_cast<const char*>(std::memchr(bytes, '&', length));
+            const char* amp = FindAmpersand(bytes, length);
             std::size_t part = amp != nullptr ? static_cast<std::size_t>(amp - bytes) : length;
             if (amp != nullptr && total_ == 0) {
                 Emit(bytes, std::min<std::size_t>(part, AFormList::kTokenMax), bytes + length);

@@ -3,9 +3,12 @@
 // first literal "=" the split).  Shared by AFormItem::Parse and the readers;
 // inline, because it runs once per field of a request.
 //
-// One pass over the token, never writing more than it reads.  Runs of
-// ordinary bytes are copied sixteen at a time where the machine has SSE2;
-// the bytes that need decoding are handled one by one.
+// One pass over the token, never writing more than it reads.  Where the
+// machine has SSE2 the token goes sixteen bytes at a time: "+" and "=" keep
+// the length of the text, so a block without "%" is copied with its "+"
+// turned into spaces and its first "=" (when the name is still open) into
+// the NUL that ends the name, all at once; only an escape is taken byte by
+// byte, and the next block starts after it.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +18,12 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+#if defined(__GNUC__)
+#define ZEFA_DECODE_INLINE inline __attribute__((always_inline))
+#else
+#define ZEFA_DECODE_INLINE inline
 #endif
 
 class ATokenDecoder {
@@ -31,25 +40,12 @@ public:
     // "name\0value\0"; out must hold length + kSlack bytes.  A decoded NUL
     // byte ends the name or the value at that point.  Bytes between raw +
     // length and readableEnd (>= raw + length) may be read, never used.
-    static Result Decode(const char* raw, std::size_t length, const char* readableEnd, char* out);
+    static ZEFA_DECODE_INLINE Result Decode(const char* raw, std::size_t length, const char* readableEnd,
+                                            char* out);
 };
 
-namespace zefa_decode {
-
-struct Specials {
-    bool is[256];
-    constexpr Specials() : is() {
-        is[static_cast<unsigned char>('%')] = true;
-        is[static_cast<unsigned char>('+')] = true;
-        is[static_cast<unsigned char>('=')] = true;
-    }
-};
-inline constexpr Specials kSpecials;
-
-}  // namespace zefa_decode
-
-inline ATokenDecoder::Result ATokenDecoder::Decode(const char* raw, std::size_t length, const char* readableEnd,
-                                                   char* out) {
+ZEFA_DECODE_INLINE ATokenDecoder::Result ATokenDecoder::Decode(const char* raw, std::size_t length,
+                                                               const char* readableEnd, char* out) {
     const char* in = raw;
     const char* end = raw + length;
     char* o = out;
@@ -59,51 +55,65 @@ inline ATokenDecoder::Result ATokenDecoder::Decode(const char* raw, std::size_t 
     const __m128i percent = _mm_set1_epi8('%');
     const __m128i plus = _mm_set1_epi8('+');
     const __m128i equals = _mm_set1_epi8('=');
+    const __m128i space = _mm_set1_epi8(' ');
 #endif
     while (in < end) {
-        // Copy ordinary bytes up to the next one that needs decoding.
 #if defined(__SSE2__)
         if (readableEnd - in >= 16) {
             __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-            __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, percent), _mm_cmpeq_epi8(bytes, plus)),
-                                        _mm_cmpeq_epi8(bytes, equals));
-            auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
             std::size_t left = static_cast<std::size_t>(end - in);
-            if (left < 16) mask |= 1u << left;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), bytes);
-            if (mask == 0) {
-                in += 16;
-                o += 16;
-                continue;
+            unsigned live = left < 16 ? (1u << left) - 1 : 0xFFFFu;  // bytes of this token
+            __m128i isPlus = _mm_cmpeq_epi8(bytes, plus);
+            auto escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, percent))) & live;
+            // Bytes past the token or past an escape are stored but not
+            // counted: the next block or the terminator overwrites them.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                             _mm_or_si128(_mm_andnot_si128(isPlus, bytes), _mm_and_si128(isPlus, space)));
+            unsigned run = escapes != 0 ? static_cast<unsigned>(__builtin_ctz(escapes))
+                                        : static_cast<unsigned>(left < 16 ? left : 16);
+            if (split == nullptr) {
+                auto splits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, equals))) &
+                              ((1u << run) - 1);
+                if (splits != 0) {
+                    split = o + __builtin_ctz(splits);
+                    *split = '\0';
+                }
             }
-            unsigned run = static_cast<unsigned>(__builtin_ctz(mask));
             in += run;
             o += run;
-            if (in >= end) break;
+            if (escapes == 0) continue;
+            ++in;  // the "%"
         } else
 #endif
         {
-            while (in < end && !zefa_decode::kSpecials.is[static_cast<unsigned char>(*in)]) *o++ = *in++;
-            if (in >= end) break;
-        }
-        char c = *in++;
-        if (c == '%') {
-            if (end - in < 2) {  // the token ends inside the escape
-                *o++ = '~';
-                break;
+            char c = *in++;
+            if (c == '+') {
+                *o++ = ' ';
+                continue;
             }
-            c = static_cast<char>(AConverto::HexToByte(in[0], in[1]));
-            in += 2;
-            decodedNul |= c == '\0';
-            *o++ = c;
-        } else if (c == '+') {
-            *o++ = ' ';
-        } else if (split == nullptr) {  // the first '='
-            split = o;
-            *o++ = '\0';
-        } else {
-            *o++ = '=';
+            if (c == '=') {
+                if (split == nullptr) {
+                    split = o;
+                    *o++ = '\0';
+                } else {
+                    *o++ = '=';
+                }
+                continue;
+            }
+            if (c != '%') {
+                *o++ = c;
+                continue;
+            }
         }
+        // An escape; in is just past its "%".
+        if (end - in < 2) {  // the token ends inside the escape
+            *o++ = '~';
+            break;
+        }
+        char c = static_cast<char>(AConverto::HexToByte(in[0], in[1]));
+        in += 2;
+        decodedNul |= c == '\0';
+        *o++ = c;
     }
     *o = '\0';
     Result result;

@@ -1,9 +1,10 @@
 // APairArena: bump allocation in aligned slabs with a live count each.
 //
 // Slabs are mapped pages: a 64 KB slab is cut from a reserved run of 16
-// slabs, a larger block gets a mapping of its own, and each is unmapped when
-// it dies.  (An aligned block from the heap would cost a header page next to
-// every slab and leave the heap fragmented.)  Under AddressSanitizer slabs
+// slabs and, when it dies, waits in a bounded list of dead slabs for the
+// next lists; a larger block gets a mapping of its own and is unmapped.
+// (An aligned block from the heap would cost a header page next to every
+// slab and leave the heap fragmented.)  Under AddressSanitizer slabs
 // come from the checked heap, so leaks and stray accesses are still seen.
 #include "foundation/APairArena.h"
 
@@ -69,6 +70,15 @@ std::mutex& RunMutex() {
 }
 char* runNext = nullptr;
 char* runEnd = nullptr;
+// Dead 64 KB slabs, linked through their first bytes, up to 8 MB of them:
+// the next lists write to pages that are already there (and likely in the
+// cache) instead of faulting in fresh ones.
+struct DeadSlab {
+    DeadSlab* next;
+};
+constexpr std::size_t kDeadSlabs = 128;
+DeadSlab* dead = nullptr;
+std::size_t deadCount = 0;
 #endif
 
 }  // namespace
@@ -77,6 +87,12 @@ void* APairArena::NewSlab(std::size_t size) noexcept {
 #if defined(ZEFA_ARENA_MMAP)
     if (size != kSlabSize) return MapAligned(PageRound(size));
     std::lock_guard<std::mutex> lock(RunMutex());
+    if (dead != nullptr) {
+        DeadSlab* slab = dead;
+        dead = slab->next;
+        --deadCount;
+        return slab;
+    }
     if (runNext == runEnd) {
         auto* run = static_cast<char*>(MapAligned(kRunSlabs * kSlabSize));
         if (run == nullptr) return MapAligned(kSlabSize);  // no room for a run: one slab may still fit
@@ -93,6 +109,16 @@ void* APairArena::NewSlab(std::size_t size) noexcept {
 
 void APairArena::DeleteSlab(Slab* slab) noexcept {
 #if defined(ZEFA_ARENA_MMAP)
+    if (slab->size == kSlabSize) {
+        std::lock_guard<std::mutex> lock(RunMutex());
+        if (deadCount < kDeadSlabs) {
+            auto* entry = reinterpret_cast<DeadSlab*>(slab);
+            entry->next = dead;
+            dead = entry;
+            ++deadCount;
+            return;
+        }
+    }
     munmap(slab, PageRound(slab->size));
 #else
     ::operator delete(slab, kSlabAlign);

@@ -4,7 +4,45 @@
 
 #include <cstdlib>
 
+#if defined(__linux__) && !defined(ZEFA_ARENA_ASAN)
+#include <sys/mman.h>
+#define ZEFA_INDEX_MMAP 1
+#endif
+
 namespace {
+
+#if defined(ZEFA_INDEX_MMAP)
+// Tables of this size and more are mapped with all their pages at once:
+// their slots are written all over, so every page would be faulted in one
+// by one otherwise.
+constexpr std::size_t kMappedTable = 64 * 1024;
+#endif
+
+// A zeroed table of `count` slots; null without storage.
+uintptr_t* NewTable(uint32_t count) {
+#if defined(ZEFA_INDEX_MMAP)
+    std::size_t bytes = std::size_t{count} * sizeof(uintptr_t);
+    if (bytes >= kMappedTable) {
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        return memory != MAP_FAILED ? static_cast<uintptr_t*>(memory) : nullptr;
+    }
+#endif
+    // calloc: a large table comes as fresh zero pages, with no clearing.
+    return static_cast<uintptr_t*>(std::calloc(count, sizeof(uintptr_t)));
+}
+
+void DeleteTable(uintptr_t* table, uint32_t count) {
+    if (table == nullptr) return;
+#if defined(ZEFA_INDEX_MMAP)
+    std::size_t bytes = std::size_t{count} * sizeof(uintptr_t);
+    if (bytes >= kMappedTable) {
+        munmap(table, bytes);
+        return;
+    }
+#endif
+    (void)count;
+    std::free(table);
+}
 
 inline uint64_t Mix(uint64_t h, uint64_t word) {
     h = (h ^ word) * 0x9FB21C651E98DF25ull;
@@ -45,11 +83,13 @@ APairIndex::APairIndex() : renames_(APairItem::Renames()) {}
 APairIndex::~APairIndex() { Release(); }
 
 void APairIndex::Release() {
-    std::free(slots_);
+    DeleteTable(slots_, mask_ + 1);
     slots_ = nullptr;
     mask_ = 0;
     shift_ = 63;
     used_ = 0;
+    limit_ = 0;
+    missSlot_ = kNoSlot;
 }
 
 void APairIndex::Clear() {
@@ -65,8 +105,7 @@ bool APairIndex::Grow() {
     if (oldCount >= (1u << 30)) return false;
     uint32_t count = oldCount != 0 ? oldCount * 2 : 16;
     int bits = __builtin_ctz(count);
-    // calloc: a large table comes as fresh zero pages, with no clearing.
-    auto* fresh = static_cast<uintptr_t*>(std::calloc(count, sizeof(uintptr_t)));
+    uintptr_t* fresh = NewTable(count);
     if (fresh == nullptr) return false;
     uint32_t mask = count - 1;
     uint32_t shift = static_cast<uint32_t>(64 - bits);
@@ -75,18 +114,19 @@ bool APairIndex::Grow() {
         if (slot == 0) continue;
         uint32_t home;
         if (bits <= kStoredBits) {
-            uint64_t high = ((static_cast<uint64_t>(slot) >> 48) << 3) | (slot & 7);
-            home = static_cast<uint32_t>(high >> (kStoredBits - bits));
+            home = static_cast<uint32_t>(StoredOf(slot) >> (kStoredBits - bits));
         } else {
             const char* name = ItemOf(slot)->text_;
             home = static_cast<uint32_t>(Hash(name, std::strlen(name)) >> shift);
         }
         Place(fresh, mask, home, slot);
     }
-    std::free(slots_);
+    DeleteTable(slots_, oldCount);
     slots_ = fresh;
     mask_ = mask;
     shift_ = shift;
+    limit_ = count / 4 * 3;  // at most three quarters full
+    missSlot_ = kNoSlot;
     return true;
 }
 

@@ -32,13 +32,19 @@ public:
     }
 
     // The indexed first item named by the `length` bytes at name, or null.
+    // A miss remembers the free slot it ended on: the append that usually
+    // follows puts the new name there without probing again.
     APairItem* Find(const char* name, std::size_t length, uint64_t hash) const {
         if (slots_ == nullptr) return nullptr;
         uintptr_t tag = TagOf(hash);
         uint32_t step = 0;
         for (uint32_t i = Home(hash);; i = (i + ++step) & mask_) {
             uintptr_t slot = slots_[i];
-            if (slot == 0) return nullptr;
+            if (slot == 0) {
+                missHash_ = hash;
+                missSlot_ = i;
+                return nullptr;
+            }
             if ((slot & kTagMask) == tag) {
                 const char* itemName = ItemOf(slot)->text_;  // indexed items have names
                 if (std::memcmp(itemName, name, length) == 0 && itemName[length] == '\0') return ItemOf(slot);
@@ -64,26 +70,47 @@ public:
     static uint64_t Hash(const char* name, std::size_t length);
 
 private:
-    // On 64-bit machines a slot keeps, beside the item pointer, 19 high bits
-    // of the name's hash: 16 in the pointer's unused top bits and 3 in its
-    // alignment bits.  Most probes settle on them without touching the item,
-    // and the table grows without hashing names again.
+    // On 64-bit machines a slot keeps, beside the item pointer, the high bits
+    // of the name's hash: in the pointer's unused top bits (17 on x86-64,
+    // whose user addresses stay below 2^47; 16 elsewhere) and in its four
+    // alignment bits (items come 16-aligned from their arena).  Most probes
+    // settle on them without touching the item, and the table grows without
+    // hashing names again.  A pointer that cannot carry the bits turns the
+    // index off (the list walks instead).
     static constexpr bool kTagged = sizeof(uintptr_t) == 8;
-    static constexpr int kStoredBits = kTagged ? 19 : 0;
-    static constexpr uintptr_t kTagMask = kTagged ? ~((uintptr_t{1} << 48) - 1) | 7 : 0;
+#if defined(__x86_64__)
+    static constexpr int kHighBits = 17;
+#else
+    static constexpr int kHighBits = 16;
+#endif
+    static constexpr int kLowBits = 4;
+    static constexpr int kPointerBits = 64 - kHighBits;
+    static constexpr int kStoredBits = kTagged ? kHighBits + kLowBits : 0;
+    static constexpr uintptr_t kTagMask =
+        kTagged ? ~((uintptr_t{1} << (kPointerBits & 63)) - 1) | ((uintptr_t{1} << kLowBits) - 1) : 0;
 
     static uintptr_t TagOf(uint64_t hash) {
         if (!kTagged) return 0;
-        uint64_t high = hash >> (64 - kStoredBits);
-        return static_cast<uintptr_t>(((high >> 3) << 48) | (high & 7));
+        uint64_t high = hash >> ((64 - kStoredBits) & 63);
+        return static_cast<uintptr_t>(((high >> kLowBits) << (kPointerBits & 63)) | (high & ((1u << kLowBits) - 1)));
+    }
+    // The stored hash bits of a slot, as TagOf took them.
+    static uint64_t StoredOf(uintptr_t slot) {
+        return ((static_cast<uint64_t>(slot) >> (kPointerBits & 63)) << kLowBits) | (slot & ((1u << kLowBits) - 1));
     }
     static APairItem* ItemOf(uintptr_t slot) { return reinterpret_cast<APairItem*>(slot & ~kTagMask); }
     uint32_t Home(uint64_t hash) const { return static_cast<uint32_t>(hash >> shift_); }
 
     void Insert(APairItem* item, uint64_t hash) {
         auto pointer = reinterpret_cast<uintptr_t>(item);
-        if ((pointer & kTagMask) == 0 && slots_ != nullptr && uint64_t{used_ + 1} * 4 <= uint64_t{mask_ + 1} * 3) {
-            Place(slots_, mask_, Home(hash), pointer | TagOf(hash));
+        if ((pointer & kTagMask) == 0 && used_ < limit_) {
+            uintptr_t slot = pointer | TagOf(hash);
+            if (missSlot_ != kNoSlot && missHash_ == hash) {
+                slots_[missSlot_] = slot;
+            } else {
+                Place(slots_, mask_, Home(hash), slot);
+            }
+            missSlot_ = kNoSlot;
             ++used_;
             return;
         }
@@ -102,10 +129,15 @@ private:
     bool Grow();
     void Release();
 
+    static constexpr uint32_t kNoSlot = ~uint32_t{0};
+
     uintptr_t* slots_ = nullptr;  // 0: free
     uint32_t mask_ = 0;           // slot count - 1
     uint32_t shift_ = 63;         // a hash's home slot is hash >> shift_
     uint32_t used_ = 0;           // names held
+    uint32_t limit_ = 0;          // names the table holds before it grows
+    mutable uint32_t missSlot_ = kNoSlot;  // where the last missed lookup ended
+    mutable uint64_t missHash_ = 0;        // and for which hash
     uint32_t renames_ = 0;        // APairItem::Renames() when built
     ADataItem* tail_ = nullptr;   // last node examined
     bool stopped_ = false;        // a node of another type was met
