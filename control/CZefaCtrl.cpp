@@ -32,12 +32,13 @@ CZefaCtrl::CZefaCtrlFactory CZefaCtrl::factory;
 CZefaCtrl::CZefaCtrlFactory::CZefaCtrlFactory()
     : COleObjectFactory(CLSID_Zefa, &COleObjectFactory::CreateObjectOf<CZefaCtrl>, kZefaCtrlProgId) {}
 
-CZefaCtrl::CZefaCtrl() : engine(&std::cout) {
+CZefaCtrl::CZefaCtrl() : response(&std::cout), engine(&response) {
     InitializeIIDs(&IID_DZefa, &IID_DZefaEvents);
     ForgetGalleryFileName();
 }
 
 CZefaCtrl::~CZefaCtrl() {
+    response.Deliver();
     ForgetGalleryFileName();
     if (outputFile != nullptr) {
         CloseOutputFile();

@@ -16,6 +16,7 @@
 #include <span>
 
 #include "cgi/ACGI.h"
+#include "control/ResponseStream.h"
 #include "platform/automation/TypeInfo.h"
 #include "platform/framework/COleControl.h"
 #include "platform/framework/COleObjectFactory.h"
@@ -58,6 +59,9 @@ public:
     // reads base 16 and limited to the 32-bit signed range.  html receives
     // the digits and a NUL (kHtmlColorSize bytes of room).
     static void ToHtmlColor(const char* text, char* html);
+
+    // Every call's output is delivered before the call returns to the host.
+    HRESULT Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result, uint32_t* argError) override;
 
     // Framework overridables.
     const TypeDesc& GetDispatchDesc() const override { return dispatchType; }
@@ -280,6 +284,7 @@ private:
     int32_t bodyLeftMargin = 0;
     int32_t bodyRightMargin = 0;
     BOOL useWebStyle = FALSE;
+    ResponseStream response;               // the engine's stream: standard output or the output file
     ACGI engine;                           // all output goes through its stream
     CString outputFileName;                // OutputFile
     LockedOutputFile* outputFile = nullptr;  // owned; the open output file, or null

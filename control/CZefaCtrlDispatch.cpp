@@ -1,7 +1,8 @@
 // CZefaCtrlDispatch: the dispatch interface _DZefa as the one table of its
 // members: identifier, name, type and parameter names of every property and
 // method, with the handlers each calls; and the type library ZefaLib that
-// holds it.  control/ZefaLib.odl describes the same library as text; the
+// holds it; and Invoke, which delivers each call's output as the call ends.
+// control/ZefaLib.odl describes the same library as text; the
 // control tests check that the two agree member for member.
 #include "control/CZefaCtrl.h"
 
@@ -142,6 +143,12 @@ constexpr MemberDesc CZefaCtrl::dispatchMembers[] = {
     DispMethod<&CZefaCtrl::FileOutAs>(130, "FileOutAs", VT_VOID, {{"FileName", VT_BSTR}, {"MimeType", VT_BSTR}, {"MimeSubType", VT_BSTR}}),
     DispMethod<&CZefaCtrl::AboutBox>(DISPID_ABOUTBOX, "AboutBox", VT_VOID),
 };
+
+HRESULT CZefaCtrl::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result, uint32_t* argError) {
+    HRESULT hr = COleControl::Invoke(id, flags, params, result, argError);
+    response.Deliver();
+    return hr;
+}
 
 const TypeDesc CZefaCtrl::dispatchType = {
     TypeKind::Dispatch, "_DZefa", IID_DZefa, "Dispatch interface for Zefa Control", TYPEFLAG_HIDDEN,

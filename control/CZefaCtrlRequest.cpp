@@ -23,14 +23,14 @@ void CZefaCtrl::Init() {
         outputFile = nullptr;
         return;
     }
-    engine.out = outputFile;
+    response.SetTarget(outputFile);
 }
 
 void CZefaCtrl::InitEncryption() {}
 
 void CZefaCtrl::CloseOutputFile() {
     if (outputFile == nullptr) return;
-    if (engine.out == outputFile) engine.out = &std::cout;
+    if (response.Target() == outputFile) response.SetTarget(&std::cout);
     outputFile->close();
     delete outputFile;
     outputFile = nullptr;

@@ -196,6 +196,8 @@ std::string StdoutCapture::Take() {
     return bytes;
 }
 
+std::string StdoutCapture::Peek() const { return ReadFile(path_); }
+
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                          const std::string& input) {
     std::string dir = TestDirectory("process");

@@ -67,6 +67,9 @@ public:
     StdoutCapture();
     ~StdoutCapture();
     std::string Take();
+    // What has reached file descriptor 1 so far, flushing nothing: what a
+    // host's reader would see at this moment.
+    std::string Peek() const;
 
 private:
     int saved_ = -1;

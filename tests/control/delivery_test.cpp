@@ -1,0 +1,113 @@
+// When the control's output leaves the process: everything a member call
+// writes has reached the descriptor (standard output or the output file) by
+// the time the call returns, also for members that end with no line end,
+// so a host or server reading the descriptor between calls, and other
+// writers to it, see the bytes in call order.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/control/ZefaTestHost.h"
+
+namespace {
+
+struct Step {
+    const char* member;
+    std::vector<const char*> texts;
+    const char* bytes;  // what the call writes
+};
+
+// Tags without a line end (no flush point of their own) between ones with one.
+const std::vector<Step> kSteps = {
+    {"StartCentered", {}, "<CENTER>"},
+    {"DoBold", {"b"}, "<B>b</B>"},
+    {"EndCentered", {}, "</CENTER>"},
+    {"HTMLOut", {"line"}, "line\n"},
+    {"DoTag", {"H2", "x"}, "<H2>x</H2>"},
+    {"DoBreak", {}, "<BR>"},
+};
+
+void Perform(ZefaControl& control, const Step& step) {
+    std::vector<VARIANT> args;
+    for (const char* text : step.texts) args.push_back(Text(text));
+    if (std::string(step.member) == "HTMLOut")
+        control.Set(step.member, args[0]);
+    else
+        control.Do(step.member, std::move(args));
+}
+
+TEST(Delivery, EachCallsOutputHasReachedStandardOutputWhenItReturns) {
+    // Standard output as a host finds it before Init (fully buffered) and as
+    // Init leaves it (unbuffered).
+    for (int mode : {_IOFBF, _IONBF}) {
+        SCOPED_TRACE(mode == _IOFBF ? "buffered" : "unbuffered");
+        std::fflush(stdout);
+        std::setvbuf(stdout, nullptr, mode, BUFSIZ);
+        StdoutCapture out;
+        ZefaControl control;
+        std::string expected;
+        for (const Step& step : kSteps) {
+            SCOPED_TRACE(step.member);
+            Perform(control, step);
+            expected += step.bytes;
+            EXPECT_EQ(out.Peek(), expected);
+            // Another writer to the descriptor between calls.
+            ASSERT_EQ(write(1, "|", 1), 1);
+            expected += "|";
+        }
+        // The host's own stdio output and the control's keep their order.
+        std::fputs("[host]", stdout);
+        control.Do("HRule");
+        expected += "[host]<HR>";
+        EXPECT_EQ(out.Peek(), expected);
+        EXPECT_EQ(out.Take(), expected);
+    }
+}
+
+TEST(Delivery, EachCallsOutputHasReachedTheOutputFileWhenItReturns) {
+    std::string path = TestDirectory("Delivery") + "/page.html";
+    ZefaControl control;
+    control.Set("OutputFile", Text(path));
+    control.Do("Init");
+    std::string expected;
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.member);
+        Perform(control, step);
+        expected += step.bytes;
+        EXPECT_EQ(ReadFile(path), expected);
+    }
+}
+
+TEST(Delivery, LongCopiesArriveWholeAndInOrder) {
+    // Larger than any gathering the control may do, and of no round size.
+    std::string dir = TestDirectory("DeliveryLong");
+    std::string data;
+    for (int i = 0; i < 100003; ++i) data += static_cast<char>(i * 13 + i / 256);
+    WriteFile(dir + "/big.bin", data);
+    const std::string header =
+        "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: application/octet-stream\nContent-Length: 100003\n\n";
+    const std::string page = "<B>before</B>" + header + data + data + "<I>after</I>";
+    auto write = [&](ZefaControl& control) {
+        control.Do("DoBold", {Text("before")});
+        control.Do("FileOutAs", {Text(dir + "/big.bin"), Text("application"), Text("octet-stream")});
+        control.Do("FileOut", {Text(dir + "/big.bin")});
+        control.Do("DoItalic", {Text("after")});
+    };
+    {
+        StdoutCapture out;
+        ZefaControl control;
+        write(control);
+        EXPECT_TRUE(out.Peek() == page) << "standard output differs";
+    }
+    ZefaControl control;
+    control.Set("OutputFile", Text(dir + "/page.bin"));
+    control.Do("Init");
+    write(control);
+    EXPECT_TRUE(ReadFile(dir + "/page.bin") == page) << "the output file differs";
+}
+
+}  // namespace
