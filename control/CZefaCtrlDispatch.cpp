@@ -152,7 +152,7 @@ HRESULT CZefaCtrl::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT
 
 const TypeDesc CZefaCtrl::dispatchType = {
     TypeKind::Dispatch, "_DZefa", IID_DZefa, "Dispatch interface for Zefa Control", TYPEFLAG_HIDDEN,
-    dispatchMembers, {},
+    dispatchMembers, {}, &MemberIndexOf<CZefaCtrl::dispatchMembers>::index,
 };
 
 const TypeDesc CZefaCtrl::eventType = {

@@ -14,8 +14,16 @@
 // refuse a handler whose signature does not fit the declared types (BOOL and
 // I4 are the same C++ type, so there the declared type decides how the value
 // travels).  A property may name nullptr for a missing getter or setter.
+//
+// The table's index, for the TypeDesc that holds it, is made at compile
+// time as well, so a module binds names without walking the table and
+// builds nothing when it loads:
+//
+//   constexpr TypeDesc kDesc{..., kMembers, {}, &MemberIndexOf<kMembers>::index};
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -159,3 +167,28 @@ consteval MemberDesc DispMethod(DISPID id, const char* name, VARTYPE result,
     m.call = dispatch_detail::ThunkOf<Fn>(result, m.params, params.size());
     return m;
 }
+
+// The index (TypeInfo.h) of a constant member table.
+template <const auto& Members>
+struct MemberIndexOf {
+    static constexpr std::size_t kCount = std::size(Members);
+    static_assert(kCount <= 0xFFFF, "a member table indexes at most 65535 members");
+
+    template <class Before>
+    static consteval std::array<uint16_t, kCount> Order(Before before)
+    {
+        std::array<uint16_t, kCount> order{};
+        for (std::size_t i = 0; i < kCount; ++i) order[i] = static_cast<uint16_t>(i);
+        // Ties in table order, so a lookup finds the first of equal keys.
+        std::sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) {
+            return before(Members[a], Members[b]) || (!before(Members[b], Members[a]) && a < b);
+        });
+        return order;
+    }
+
+    static constexpr std::array<uint16_t, kCount> byName =
+        Order([](const MemberDesc& a, const MemberDesc& b) { return CompareNames(a.name, b.name) < 0; });
+    static constexpr std::array<uint16_t, kCount> byId =
+        Order([](const MemberDesc& a, const MemberDesc& b) { return a.id < b.id; });
+    static constexpr MemberIndex index{byName, byId};
+};

@@ -1,6 +1,7 @@
 // Lookups over type information, and the object that hands it to hosts.
 #include "platform/automation/TypeInfo.h"
 
+#include <algorithm>
 #include <new>
 
 bool NamesEqual(const char* a, const char* b)
@@ -15,19 +16,46 @@ bool NamesEqual(const char* a, const char* b)
     }
 }
 
+namespace {
+
+bool Indexed(const TypeDesc& type)
+{
+    return type.index && type.index->byName.size() == type.members.size() &&
+           type.index->byId.size() == type.members.size();
+}
+
+}  // namespace
+
 const MemberDesc* FindMemberById(const TypeDesc& type, DISPID id)
 {
-    for (const MemberDesc& m : type.members)
-        if (m.id == id) return &m;
-    return nullptr;
+    if (!Indexed(type)) {
+        for (const MemberDesc& m : type.members)
+            if (m.id == id) return &m;
+        return nullptr;
+    }
+    std::span<const uint16_t> order = type.index->byId;
+    auto at = std::lower_bound(order.begin(), order.end(), id,
+                               [&](uint16_t position, DISPID wanted) { return type.members[position].id < wanted; });
+    if (at == order.end() || type.members[*at].id != id) return nullptr;
+    return &type.members[*at];
 }
 
 const MemberDesc* FindMemberByName(const TypeDesc& type, const char* name)
 {
     if (!name) return nullptr;
-    for (const MemberDesc& m : type.members)
-        if (NamesEqual(m.name, name)) return &m;
-    return nullptr;
+    if (!Indexed(type)) {
+        for (const MemberDesc& m : type.members)
+            if (NamesEqual(m.name, name)) return &m;
+        return nullptr;
+    }
+    // The first of equal names in the index is the first in the table, as
+    // the walk would find it.
+    std::span<const uint16_t> order = type.index->byName;
+    auto at = std::lower_bound(order.begin(), order.end(), name, [&](uint16_t position, const char* wanted) {
+        return CompareNames(type.members[position].name, wanted) < 0;
+    });
+    if (at == order.end() || CompareNames(type.members[*at].name, name) != 0) return nullptr;
+    return &type.members[*at];
 }
 
 int FindParamByName(const MemberDesc& member, const char* name)

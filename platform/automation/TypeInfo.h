@@ -56,6 +56,15 @@ enum class TypeKind : uint8_t { Dispatch, CoClass };
 
 struct TypeDesc;
 
+// A member table's positions in two orders, so that binding by name and by
+// identifier need not walk the table (DispatchTable.h makes one at compile
+// time): byName in the order of CompareNames, equal names by position;
+// byId in ascending identifier order.
+struct MemberIndex {
+    std::span<const uint16_t> byName;
+    std::span<const uint16_t> byId;
+};
+
 struct ImplTypeDesc {
     const TypeDesc* type;
     uint32_t flags;
@@ -69,6 +78,7 @@ struct TypeDesc {
     uint32_t flags;
     std::span<const MemberDesc> members;      // dispatch interfaces
     std::span<const ImplTypeDesc> interfaces; // coclasses
+    const MemberIndex* index = nullptr;       // of members, or null: lookups walk the table
 };
 
 struct TypeLibDesc {
@@ -80,7 +90,21 @@ struct TypeLibDesc {
     std::span<const TypeDesc* const> types;
 };
 
-// Lookups over the data, names without regard to case.
+// ASCII order without regard to case (A-Z read as a-z, bytes unsigned):
+// negative, zero or positive.  Zero exactly when NamesEqual holds.
+constexpr int CompareNames(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return x < y ? -1 : 1;
+        if (x == '\0') return 0;
+    }
+}
+
+// Lookups over the data, names without regard to case; through the type's
+// index when it has one.
 const MemberDesc* FindMemberById(const TypeDesc& type, DISPID id);
 const MemberDesc* FindMemberByName(const TypeDesc& type, const char* name);
 // A parameter's position, or -1.

@@ -2,6 +2,9 @@
 // argument and result conversions, named arguments, type information.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <climits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -448,4 +451,61 @@ TEST(DispatchObject, AnswersItsInterfacesAndDiesWithItsLastReference)
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(object->Release(), 0u);
     EXPECT_TRUE(destroyed);
+}
+
+// Names that sort differently with and without case folding ('[' to '`' lie
+// between 'Z' and 'a'), names equal but for case and a repeated identifier
+// (the walk finds the first of each), identifiers out of order.
+constexpr MemberDesc kTricky[] = {
+    DispProperty<nullptr, nullptr>(7, "Zeta", VT_I4),
+    DispProperty<nullptr, nullptr>(DISPID_ABOUTBOX, "alpha", VT_I4),
+    DispProperty<nullptr, nullptr>(3, "ALPHA2", VT_I4),
+    DispProperty<nullptr, nullptr>(100, "a_b", VT_I4),
+    DispProperty<nullptr, nullptr>(-1, "A[", VT_I4),
+    DispProperty<nullptr, nullptr>(0, "Ab", VT_I4),
+    DispProperty<nullptr, nullptr>(3, "az", VT_I4),
+    DispProperty<nullptr, nullptr>(8, "Beta", VT_I4),
+    DispProperty<nullptr, nullptr>(9, "beta", VT_I4),
+    DispProperty<nullptr, nullptr>(2, "A`", VT_I4),
+};
+
+TEST(MemberIndex, FindsWhatTheWalkFinds)
+{
+    struct Table {
+        std::span<const MemberDesc> members;
+        const MemberIndex* index;
+    } tables[] = {
+        {CSample::kMembers, &MemberIndexOf<CSample::kMembers>::index},
+        {kTricky, &MemberIndexOf<kTricky>::index},
+    };
+    for (const Table& t : tables) {
+        const TypeDesc walked{TypeKind::Dispatch, "_D", IID_DSample, nullptr, 0, t.members, {}};
+        const TypeDesc indexed{TypeKind::Dispatch, "_D", IID_DSample, nullptr, 0, t.members, {}, t.index};
+        std::vector<std::string> names = {"", "a", "A", "z", "_", "[", "`", "{", "~", "\x80", "Unknown"};
+        for (const MemberDesc& m : t.members) {
+            std::string n = m.name, upper = n, lower = n, swapped = n;
+            for (std::size_t i = 0; i < n.size(); ++i) {
+                upper[i] = char(std::toupper(static_cast<unsigned char>(n[i])));
+                lower[i] = char(std::tolower(static_cast<unsigned char>(n[i])));
+                swapped[i] = i % 2 ? upper[i] : lower[i];
+            }
+            names.insert(names.end(), {n, upper, lower, swapped, n + "x", n + "_", n + "\x7f"});
+            for (std::size_t k = 1; k < n.size(); ++k) names.push_back(n.substr(0, k));
+        }
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(FindMemberByName(indexed, name.c_str()), FindMemberByName(walked, name.c_str()));
+        }
+        EXPECT_EQ(FindMemberByName(indexed, nullptr), nullptr);
+        for (DISPID id : {INT32_MIN, -553, -552, -551, -2, -1, 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 13, 14, 99, 100, 101,
+                          INT32_MAX}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(FindMemberById(indexed, id), FindMemberById(walked, id));
+        }
+    }
+    // The repeats, spelled out: the first in the table wins.
+    const TypeDesc tricky{TypeKind::Dispatch, "_D", IID_DSample, nullptr, 0, kTricky, {}, &MemberIndexOf<kTricky>::index};
+    EXPECT_EQ(FindMemberByName(tricky, "BETA"), &kTricky[7]);
+    EXPECT_EQ(FindMemberById(tricky, 3), &kTricky[2]);
+    EXPECT_EQ(FindMemberByName(tricky, "a_B"), &kTricky[3]);
 }
