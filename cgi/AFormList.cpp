@@ -249,7 +249,9 @@ AFormItem* AFormList::AddRawToken(const char* token, std::size_t length, const c
     APairItem* firstNamed = FindFirstNamed(key);
     if (firstNamed != nullptr && field.value != nullptr) {
         const char* firstValue = firstNamed->value();
-        if (firstValue != nullptr && std::memcmp(firstValue, field.value, field.valueLength) == 0 &&
+        // strncmp, not memcmp: the first value may be the shorter one, and
+        // nothing may be read past its end.
+        if (firstValue != nullptr && std::strncmp(firstValue, field.value, field.valueLength) == 0 &&
             firstValue[field.valueLength] == '\0') {
             delete item;  // the first field of this name has this value
             return nullptr;

@@ -47,7 +47,8 @@ public:
             }
             if ((slot & kTagMask) == tag) {
                 const char* itemName = ItemOf(slot)->text_;  // indexed items have names
-                if (std::memcmp(itemName, name, length) == 0 && itemName[length] == '\0') return ItemOf(slot);
+                // strncmp stops at the end of a shorter item name.
+                if (std::strncmp(itemName, name, length) == 0 && itemName[length] == '\0') return ItemOf(slot);
             }
         }
     }
