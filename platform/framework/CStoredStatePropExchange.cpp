@@ -72,9 +72,10 @@ bool CLoadPropExchange::ExchangeProp(const char* name, VARTYPE type, void* value
 {
     if (!value || !Supported(type)) return false;
     StoredValue stored;
-    if (state_.Find(name, &stored) && Assign(stored, type, value)) return true;
+    const bool found = state_.Find(name, &stored);
+    if (found && Assign(stored, type, value)) return true;
     CopyDefaultPropValue(type, value, defaultValue);
-    return !state_.Find(name, nullptr);  // a value that did not convert is reported
+    return !found;  // a value that did not convert is reported
 }
 
 bool CLoadPropExchange::ExchangeBlobProp(const char*, std::vector<uint8_t>& blob,

@@ -5,6 +5,10 @@
 
 #include "platform/automation/TypeInfo.h"
 
+namespace {
+constexpr std::size_t kTypicalCount = 32;
+}
+
 uint32_t StoredState::Count() const
 {
     return static_cast<uint32_t>(entries_.size());
@@ -27,11 +31,28 @@ bool StoredState::At(uint32_t index, StoredValue* out) const
     return true;
 }
 
+// FNV-1a over the name with A-Z read as a-z, so names NamesEqual holds
+// for hash alike.
+uint32_t StoredState::HashName(const char* name)
+{
+    uint32_t h = 2166136261u;
+    for (; *name; ++name) {
+        unsigned char c = static_cast<unsigned char>(*name);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        h = (h ^ c) * 16777619u;
+    }
+    return h;
+}
+
 const StoredState::Entry* StoredState::FindEntry(const char* name) const
 {
-    if (!name) return nullptr;
+    return name ? FindEntry(name, HashName(name)) : nullptr;
+}
+
+const StoredState::Entry* StoredState::FindEntry(const char* name, uint32_t hash) const
+{
     for (const Entry& e : entries_)
-        if (NamesEqual(e.name.c_str(), name)) return &e;
+        if (e.hash == hash && NamesEqual(e.name.c_str(), name)) return &e;
     return nullptr;
 }
 
@@ -45,10 +66,14 @@ bool StoredState::Find(const char* name, StoredValue* out) const
 
 StoredState::Entry* StoredState::Slot(const char* name)
 {
-    Entry* e = const_cast<Entry*>(FindEntry(name));
+    const uint32_t hash = HashName(name);
+    Entry* e = const_cast<Entry*>(FindEntry(name, hash));
     if (!e) {
+        // A control's state is a few dozen values: grow once, not value by value.
+        if (entries_.empty()) entries_.reserve(kTypicalCount);
         entries_.push_back(Entry{});
         e = &entries_.back();
+        e->hash = hash;
     }
     e->name = name;
     e->text.clear();
