@@ -5,7 +5,6 @@
 // the old one stays; every write marks the control modified.
 #include "control/CZefaCtrl.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -49,7 +48,12 @@ bool StoreIfShorter(char* field, const char* text, std::size_t limit) {
 void CZefaCtrl::ToHtmlColor(const char* text, char* html) {
     uint32_t number = static_cast<uint32_t>(text != nullptr ? ReadHex32(text) : 0);
     unsigned red = number & 0xFF, green = (number >> 8) & 0xFF, blue = (number >> 16) & 0xFF;
-    std::snprintf(html, kHtmlColorSize, "%06X", red * 65536 + green * 256 + blue);
+    // Six upper-case digits, as "%06X" writes them, without printf's cost
+    // on each of the eight colors every load sets.
+    unsigned rgb = red << 16 | green << 8 | blue;
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int i = 5; i >= 0; --i, rgb >>= 4) html[i] = kDigits[rgb & 0xF];
+    html[6] = '\0';
 }
 
 void CZefaCtrl::PutColor(char* color, char* htmlColor, const char* text) {
