@@ -4,8 +4,6 @@
 // class.
 #include "control/CZefaCtrl.h"
 
-#include <iostream>
-
 #include "control/CZefaApp.h"
 #include "control/LockedOutputFile.h"
 #include "control/ZefaIds.h"
@@ -32,7 +30,7 @@ CZefaCtrl::CZefaCtrlFactory CZefaCtrl::factory;
 CZefaCtrl::CZefaCtrlFactory::CZefaCtrlFactory()
     : COleObjectFactory(CLSID_Zefa, &COleObjectFactory::CreateObjectOf<CZefaCtrl>, kZefaCtrlProgId) {}
 
-CZefaCtrl::CZefaCtrl() : response(&std::cout), engine(&response) {
+CZefaCtrl::CZefaCtrl() : engine(&response) {
     InitializeIIDs(&IID_DZefa, &IID_DZefaEvents);
     ForgetGalleryFileName();
 }

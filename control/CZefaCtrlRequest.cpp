@@ -4,7 +4,6 @@
 #include "control/CZefaCtrl.h"
 
 #include <cstdio>
-#include <iostream>
 
 #include "control/LockedOutputFile.h"
 
@@ -30,7 +29,7 @@ void CZefaCtrl::InitEncryption() {}
 
 void CZefaCtrl::CloseOutputFile() {
     if (outputFile == nullptr) return;
-    if (response.Target() == outputFile) response.SetTarget(&std::cout);
+    if (response.Target() == outputFile) response.SetTarget(nullptr);
     outputFile->close();
     delete outputFile;
     outputFile = nullptr;

@@ -1,16 +1,47 @@
 // ResponseStream: gathers a member call's output and delivers it in one block.
 #include "control/ResponseStream.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
-ResponseStream::Buffer::Buffer(std::ostream* target) : target_(target) { setp(space_, space_ + sizeof space_); }
+namespace {
+
+// Straight to the descriptor: what the host's stdio holds for standard
+// output goes first, so its own output and ours keep their order.  A
+// failed write drops the rest, as a failed stream would.
+void WriteStandardOutput(const char* data, std::size_t count) {
+    std::fflush(stdout);
+    const int fd = fileno(stdout);
+    while (count > 0) {
+        ssize_t n = ::write(fd, data, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += n;
+        count -= static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+ResponseStream::Buffer::Buffer() { setp(space_, space_ + sizeof space_); }
+
+void ResponseStream::Buffer::HandOn(const char* data, std::size_t count) {
+    if (target_ == nullptr) {
+        WriteStandardOutput(data, count);
+    } else {
+        target_->write(data, static_cast<std::streamsize>(count));
+        handedOn_ = true;
+    }
+}
 
 void ResponseStream::Buffer::Drain() {
     std::ptrdiff_t pending = pptr() - pbase();
-    if (pending > 0 && target_ != nullptr) {
-        target_->write(pbase(), pending);
-        handedOn_ = true;
-    }
+    if (pending > 0) HandOn(pbase(), static_cast<std::size_t>(pending));
     setp(space_, space_ + sizeof space_);
 }
 
@@ -36,10 +67,7 @@ std::streamsize ResponseStream::Buffer::xsputn(const char* data, std::streamsize
         Drain();
         if (n >= sizeof space_) {
             // Gathering would only copy it: pass it on whole, after what came before.
-            if (target_ != nullptr) {
-                target_->write(data, count);
-                handedOn_ = true;
-            }
+            HandOn(data, n);
             return count;
         }
     }
@@ -50,7 +78,7 @@ std::streamsize ResponseStream::Buffer::xsputn(const char* data, std::streamsize
 
 int ResponseStream::Buffer::sync() { return 0; }
 
-ResponseStream::ResponseStream(std::ostream* target) : std::ostream(&buffer_), buffer_(target) {}
+ResponseStream::ResponseStream() : std::ostream(&buffer_) {}
 
 ResponseStream::~ResponseStream() { Deliver(); }
 

@@ -13,14 +13,14 @@
 
 class ResponseStream : public std::ostream {
 public:
-    // Delivers into target, which it never owns.
-    explicit ResponseStream(std::ostream* target);
+    // Delivers to standard output.
+    ResponseStream();
     ~ResponseStream() override;
     ResponseStream(const ResponseStream&) = delete;
     ResponseStream& operator=(const ResponseStream&) = delete;
 
-    // Where gathered bytes go from now on; what is still gathered goes to
-    // the old target first.
+    // Where gathered bytes go from now on: a stream it never owns, or null
+    // for standard output.  What is still gathered goes to the old target.
     void SetTarget(std::ostream* target);
     std::ostream* Target() const { return buffer_.target(); }
 
@@ -31,7 +31,7 @@ public:
 private:
     class Buffer : public std::streambuf {
     public:
-        explicit Buffer(std::ostream* target);
+        Buffer();
         std::ostream* target() const { return target_; }
         void set_target(std::ostream* target) { target_ = target; }
         void deliver();
@@ -43,11 +43,12 @@ private:
         int sync() override;
 
     private:
-        // Passes what is gathered to the target without flushing it.
+        // Passes bytes on to the target without flushing a target stream.
+        void HandOn(const char* data, std::size_t count);
         void Drain();
 
-        std::ostream* target_;
-        bool handedOn_ = false;  // bytes went to the target since the last delivery
+        std::ostream* target_ = nullptr;  // null: standard output
+        bool handedOn_ = false;           // a target stream got bytes since the last delivery
         // Large enough for what one tag member writes; a larger write
         // (a copied file) goes on in blocks of this size.
         char space_[8192];
