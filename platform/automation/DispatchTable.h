@@ -22,7 +22,6 @@
 //   constexpr TypeDesc kDesc{..., kMembers, {}, &MemberIndexOf<kMembers>::index};
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -168,27 +167,31 @@ consteval MemberDesc DispMethod(DISPID id, const char* name, VARTYPE result,
     return m;
 }
 
-// The index (TypeInfo.h) of a constant member table.
+// The index (TypeInfo.h) of a constant member table: tables at least twice
+// the size of the member table, so a key seldom meets another on its way.
 template <const auto& Members>
 struct MemberIndexOf {
     static constexpr std::size_t kCount = std::size(Members);
-    static_assert(kCount <= 0xFFFF, "a member table indexes at most 65535 members");
+    static_assert(kCount < 0xFFFF, "a member table indexes fewer than 65535 members");
+    static constexpr std::size_t kSlots = [] {
+        std::size_t n = 1;
+        while (n < 2 * kCount) n *= 2;
+        return n;
+    }();
 
-    template <class Before>
-    static consteval std::array<uint16_t, kCount> Order(Before before)
+    template <class Hash>
+    static consteval std::array<uint16_t, kSlots> Slots(Hash hash)
     {
-        std::array<uint16_t, kCount> order{};
-        for (std::size_t i = 0; i < kCount; ++i) order[i] = static_cast<uint16_t>(i);
-        // Ties in table order, so a lookup finds the first of equal keys.
-        std::sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) {
-            return before(Members[a], Members[b]) || (!before(Members[b], Members[a]) && a < b);
-        });
-        return order;
+        std::array<uint16_t, kSlots> slots{};
+        for (std::size_t m = 0; m < kCount; ++m) {
+            std::size_t i = hash(Members[m]) & (kSlots - 1);
+            while (slots[i] != 0) i = (i + 1) & (kSlots - 1);
+            slots[i] = static_cast<uint16_t>(m + 1);
+        }
+        return slots;
     }
 
-    static constexpr std::array<uint16_t, kCount> byName =
-        Order([](const MemberDesc& a, const MemberDesc& b) { return CompareNames(a.name, b.name) < 0; });
-    static constexpr std::array<uint16_t, kCount> byId =
-        Order([](const MemberDesc& a, const MemberDesc& b) { return a.id < b.id; });
+    static constexpr std::array<uint16_t, kSlots> byName = Slots([](const MemberDesc& m) { return HashName(m.name); });
+    static constexpr std::array<uint16_t, kSlots> byId = Slots([](const MemberDesc& m) { return HashId(m.id); });
     static constexpr MemberIndex index{byName, byId};
 };

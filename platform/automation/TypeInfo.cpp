@@ -1,7 +1,6 @@
 // Lookups over type information, and the object that hands it to hosts.
 #include "platform/automation/TypeInfo.h"
 
-#include <algorithm>
 #include <new>
 
 bool NamesEqual(const char* a, const char* b)
@@ -18,44 +17,45 @@ bool NamesEqual(const char* a, const char* b)
 
 namespace {
 
-bool Indexed(const TypeDesc& type)
+bool Usable(std::span<const uint16_t> slots)
 {
-    return type.index && type.index->byName.size() == type.members.size() &&
-           type.index->byId.size() == type.members.size();
+    return !slots.empty() && (slots.size() & (slots.size() - 1)) == 0;
+}
+
+// The first member on the key's way through the slots that matches, or null.
+template <class Matches>
+const MemberDesc* Probe(const TypeDesc& type, std::span<const uint16_t> slots, uint32_t hash, Matches matches)
+{
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask, seen = 0; seen < slots.size(); i = (i + 1) & mask, ++seen) {
+        uint16_t slot = slots[i];
+        if (slot == 0 || slot > type.members.size()) return nullptr;
+        const MemberDesc& m = type.members[slot - 1];
+        if (matches(m)) return &m;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 const MemberDesc* FindMemberById(const TypeDesc& type, DISPID id)
 {
-    if (!Indexed(type)) {
-        for (const MemberDesc& m : type.members)
-            if (m.id == id) return &m;
-        return nullptr;
-    }
-    std::span<const uint16_t> order = type.index->byId;
-    auto at = std::lower_bound(order.begin(), order.end(), id,
-                               [&](uint16_t position, DISPID wanted) { return type.members[position].id < wanted; });
-    if (at == order.end() || type.members[*at].id != id) return nullptr;
-    return &type.members[*at];
+    if (type.index && Usable(type.index->byId))
+        return Probe(type, type.index->byId, HashId(id), [id](const MemberDesc& m) { return m.id == id; });
+    for (const MemberDesc& m : type.members)
+        if (m.id == id) return &m;
+    return nullptr;
 }
 
 const MemberDesc* FindMemberByName(const TypeDesc& type, const char* name)
 {
     if (!name) return nullptr;
-    if (!Indexed(type)) {
-        for (const MemberDesc& m : type.members)
-            if (NamesEqual(m.name, name)) return &m;
-        return nullptr;
-    }
-    // The first of equal names in the index is the first in the table, as
-    // the walk would find it.
-    std::span<const uint16_t> order = type.index->byName;
-    auto at = std::lower_bound(order.begin(), order.end(), name, [&](uint16_t position, const char* wanted) {
-        return CompareNames(type.members[position].name, wanted) < 0;
-    });
-    if (at == order.end() || CompareNames(type.members[*at].name, name) != 0) return nullptr;
-    return &type.members[*at];
+    if (type.index && Usable(type.index->byName))
+        return Probe(type, type.index->byName, HashName(name),
+                     [name](const MemberDesc& m) { return NamesEqual(m.name, name); });
+    for (const MemberDesc& m : type.members)
+        if (NamesEqual(m.name, name)) return &m;
+    return nullptr;
 }
 
 int FindParamByName(const MemberDesc& member, const char* name)

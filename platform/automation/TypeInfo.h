@@ -56,13 +56,15 @@ enum class TypeKind : uint8_t { Dispatch, CoClass };
 
 struct TypeDesc;
 
-// A member table's positions in two orders, so that binding by name and by
-// identifier need not walk the table (DispatchTable.h makes one at compile
-// time): byName in the order of CompareNames, equal names by position;
-// byId in ascending identifier order.
+// Open-addressing tables over a member table, so that binding by name and
+// by identifier need not walk it (DispatchTable.h makes one at compile
+// time).  Each slot holds a member's position + 1, or 0 when empty; a key
+// starts at its hash masked to the table's size (a power of two) and moves
+// on one slot at a time.  Members were entered in table order, so the first
+// match on the way is the first in the table, as a walk would find it.
 struct MemberIndex {
-    std::span<const uint16_t> byName;
-    std::span<const uint16_t> byId;
+    std::span<const uint16_t> byName;  // hashed with HashName
+    std::span<const uint16_t> byId;    // hashed with HashId
 };
 
 struct ImplTypeDesc {
@@ -90,17 +92,22 @@ struct TypeLibDesc {
     std::span<const TypeDesc* const> types;
 };
 
-// ASCII order without regard to case (A-Z read as a-z, bytes unsigned):
-// negative, zero or positive.  Zero exactly when NamesEqual holds.
-constexpr int CompareNames(const char* a, const char* b)
+// FNV-1a over the name with A-Z read as a-z: names that NamesEqual holds
+// for hash alike.
+constexpr uint32_t HashName(const char* name)
 {
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return x < y ? -1 : 1;
-        if (x == '\0') return 0;
+    uint32_t h = 2166136261u;
+    for (; *name; ++name) {
+        unsigned char c = static_cast<unsigned char>(*name);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        h = (h ^ c) * 16777619u;
     }
+    return h;
+}
+
+constexpr uint32_t HashId(DISPID id)
+{
+    return (static_cast<uint32_t>(id) * 2654435761u) >> 7;
 }
 
 // Lookups over the data, names without regard to case; through the type's

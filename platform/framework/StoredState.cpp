@@ -31,19 +31,6 @@ bool StoredState::At(uint32_t index, StoredValue* out) const
     return true;
 }
 
-// FNV-1a over the name with A-Z read as a-z, so names NamesEqual holds
-// for hash alike.
-uint32_t StoredState::HashName(const char* name)
-{
-    uint32_t h = 2166136261u;
-    for (; *name; ++name) {
-        unsigned char c = static_cast<unsigned char>(*name);
-        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-        h = (h ^ c) * 16777619u;
-    }
-    return h;
-}
-
 const StoredState::Entry* StoredState::FindEntry(const char* name) const
 {
     return name ? FindEntry(name, HashName(name)) : nullptr;

@@ -48,14 +48,13 @@ public:
 
 private:
     struct Entry {
-        uint32_t hash;  // of the name, case folded: most entries are passed over by it alone
+        uint32_t hash;  // HashName of the name: most entries are passed over by it alone
         std::string name;
         StoredKind kind;
         std::string text;
         int32_t integer;
         bool boolean;
     };
-    static uint32_t HashName(const char* name);
     Entry* Slot(const char* name);
     const Entry* FindEntry(const char* name) const;
     const Entry* FindEntry(const char* name, uint32_t hash) const;
