@@ -83,7 +83,8 @@ std::size_t deadCount = 0;
 
 }  // namespace
 
-void* APairArena::NewSlab(std::size_t size) noexcept {
+void* APairArena::NewSlab(std::size_t size, bool* zeroed) noexcept {
+    if (zeroed != nullptr) *zeroed = false;
 #if defined(ZEFA_ARENA_MMAP)
     if (size != kSlabSize) return MapAligned(PageRound(size));
     std::lock_guard<std::mutex> lock(RunMutex());
@@ -93,6 +94,7 @@ void* APairArena::NewSlab(std::size_t size) noexcept {
         --deadCount;
         return slab;
     }
+    if (zeroed != nullptr) *zeroed = true;  // fresh pages from the system
     if (runNext == runEnd) {
         auto* run = static_cast<char*>(MapAligned(kRunSlabs * kSlabSize));
         if (run == nullptr) return MapAligned(kSlabSize);  // no room for a run: one slab may still fit
@@ -109,19 +111,31 @@ void* APairArena::NewSlab(std::size_t size) noexcept {
 
 void APairArena::DeleteSlab(Slab* slab) noexcept {
 #if defined(ZEFA_ARENA_MMAP)
-    if (slab->size == kSlabSize) {
+    if (slab->size == kSlabSize) return GiveBlock(slab);
+    munmap(slab, PageRound(slab->size));
+#else
+    ::operator delete(slab, kSlabAlign);
+#endif
+}
+
+void* APairArena::TakeBlock(bool* zeroed) noexcept { return NewSlab(kSlabSize, zeroed); }
+
+void APairArena::GiveBlock(void* block) noexcept {
+    if (block == nullptr) return;
+#if defined(ZEFA_ARENA_MMAP)
+    {
         std::lock_guard<std::mutex> lock(RunMutex());
         if (deadCount < kDeadSlabs) {
-            auto* entry = reinterpret_cast<DeadSlab*>(slab);
+            auto* entry = static_cast<DeadSlab*>(block);
             entry->next = dead;
             dead = entry;
             ++deadCount;
             return;
         }
     }
-    munmap(slab, PageRound(slab->size));
+    munmap(block, kSlabSize);
 #else
-    ::operator delete(slab, kSlabAlign);
+    ::operator delete(block, kSlabAlign);
 #endif
 }
 

@@ -74,6 +74,13 @@ public:
     // The arena of objects created outside any list.
     static APairArena& Loose();
 
+    // A whole slab-sized block (kSlabSize bytes, aligned to its size) from
+    // the same supply, for other structures of a list (its name index), and
+    // its return.  A new block holds zeros when *zeroed comes back true and
+    // anything otherwise.  Null without storage.
+    static void* TakeBlock(bool* zeroed) noexcept;
+    static void GiveBlock(void* block) noexcept;
+
     static constexpr std::size_t kSlabSize = 64 * 1024;
 
 private:
@@ -95,7 +102,7 @@ private:
     }
     void* AllocateLocked(std::size_t bytes) noexcept;
     static void FreeLocked(Slab* slab, void* block) noexcept;
-    static void* NewSlab(std::size_t size) noexcept;
+    static void* NewSlab(std::size_t size, bool* zeroed = nullptr) noexcept;
     static void DeleteSlab(Slab* slab) noexcept;
 
     Slab* current_ = nullptr;

@@ -4,45 +4,7 @@
 
 #include <cstdlib>
 
-#if defined(__linux__) && !defined(ZEFA_ARENA_ASAN)
-#include <sys/mman.h>
-#define ZEFA_INDEX_MMAP 1
-#endif
-
 namespace {
-
-#if defined(ZEFA_INDEX_MMAP)
-// Tables of this size and more are mapped with all their pages at once:
-// their slots are written all over, so every page would be faulted in one
-// by one otherwise.
-constexpr std::size_t kMappedTable = 64 * 1024;
-#endif
-
-// A zeroed table of `count` slots; null without storage.
-uintptr_t* NewTable(uint32_t count) {
-#if defined(ZEFA_INDEX_MMAP)
-    std::size_t bytes = std::size_t{count} * sizeof(uintptr_t);
-    if (bytes >= kMappedTable) {
-        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        return memory != MAP_FAILED ? static_cast<uintptr_t*>(memory) : nullptr;
-    }
-#endif
-    // calloc: a large table comes as fresh zero pages, with no clearing.
-    return static_cast<uintptr_t*>(std::calloc(count, sizeof(uintptr_t)));
-}
-
-void DeleteTable(uintptr_t* table, uint32_t count) {
-    if (table == nullptr) return;
-#if defined(ZEFA_INDEX_MMAP)
-    std::size_t bytes = std::size_t{count} * sizeof(uintptr_t);
-    if (bytes >= kMappedTable) {
-        munmap(table, bytes);
-        return;
-    }
-#endif
-    (void)count;
-    std::free(table);
-}
 
 inline uint64_t Mix(uint64_t h, uint64_t word) {
     h = (h ^ word) * 0x9FB21C651E98DF25ull;
@@ -82,9 +44,20 @@ APairIndex::APairIndex() : renames_(APairItem::Renames()) {}
 
 APairIndex::~APairIndex() { Release(); }
 
+void APairIndex::FreeTable(uintptr_t** segments, uint32_t count) {
+    if (segments == nullptr) return;
+    if (count <= kSegmentSlots) {
+        std::free(segments[0]);
+        return;
+    }
+    for (uint32_t k = 0; k < count / kSegmentSlots; ++k) APairArena::GiveBlock(segments[k]);
+    std::free(segments);
+}
+
 void APairIndex::Release() {
-    DeleteTable(slots_, mask_ + 1);
-    slots_ = nullptr;
+    FreeTable(segments_, mask_ + 1);
+    segments_ = nullptr;
+    single_ = nullptr;
     mask_ = 0;
     shift_ = 63;
     used_ = 0;
@@ -101,28 +74,59 @@ void APairIndex::Clear() {
 }
 
 bool APairIndex::Grow() {
-    uint32_t oldCount = slots_ != nullptr ? mask_ + 1 : 0;
+    uint32_t oldCount = segments_ != nullptr ? mask_ + 1 : 0;
     if (oldCount >= (1u << 30)) return false;
     uint32_t count = oldCount != 0 ? oldCount * 2 : 16;
     int bits = __builtin_ctz(count);
-    uintptr_t* fresh = NewTable(count);
-    if (fresh == nullptr) return false;
+    // The new table: one heap block while it fits a segment, else segments.
+    uintptr_t* single = nullptr;
+    uintptr_t** segments = &single;
+    if (count <= kSegmentSlots) {
+        // calloc: a large block comes as fresh zero pages, with no clearing.
+        single = static_cast<uintptr_t*>(std::calloc(count, sizeof(uintptr_t)));
+        if (single == nullptr) return false;
+    } else {
+        uint32_t n = count / kSegmentSlots;
+        segments = static_cast<uintptr_t**>(std::malloc(n * sizeof(uintptr_t*)));
+        if (segments == nullptr) return false;
+        for (uint32_t k = 0; k < n; ++k) {
+            bool zeroed;
+            segments[k] = static_cast<uintptr_t*>(APairArena::TakeBlock(&zeroed));
+            if (segments[k] == nullptr) {
+                while (k > 0) APairArena::GiveBlock(segments[--k]);
+                std::free(segments);
+                return false;
+            }
+            if (!zeroed) std::memset(segments[k], 0, APairArena::kSlabSize);
+        }
+    }
     uint32_t mask = count - 1;
     uint32_t shift = static_cast<uint32_t>(64 - bits);
-    for (uint32_t i = 0; i < oldCount; ++i) {
-        uintptr_t slot = slots_[i];
-        if (slot == 0) continue;
-        uint32_t home;
-        if (bits <= kStoredBits) {
-            home = static_cast<uint32_t>(StoredOf(slot) >> (kStoredBits - bits));
-        } else {
-            const char* name = ItemOf(slot)->text_;
-            home = static_cast<uint32_t>(Hash(name, std::strlen(name)) >> shift);
+    // The old slots, a segment at a time.
+    for (uint32_t first = 0; first < oldCount; first += kSegmentSlots) {
+        const uintptr_t* old = segments_[first >> kSegmentBits];
+        uint32_t end = oldCount - first < kSegmentSlots ? oldCount - first : kSegmentSlots;
+        for (uint32_t j = 0; j < end; ++j) {
+            uintptr_t slot = old[j];
+            if (slot == 0) continue;
+            uint32_t home;
+            if (bits <= kStoredBits) {
+                home = static_cast<uint32_t>(StoredOf(slot) >> (kStoredBits - bits));
+            } else {
+                const char* name = ItemOf(slot)->text_;
+                home = static_cast<uint32_t>(Hash(name, std::strlen(name)) >> shift);
+            }
+            Place(segments, mask, home, slot);
         }
-        Place(fresh, mask, home, slot);
     }
-    DeleteTable(slots_, oldCount);
-    slots_ = fresh;
+    FreeTable(segments_, oldCount);
+    if (count <= kSegmentSlots) {
+        single_ = single;
+        segments_ = &single_;
+    } else {
+        single_ = nullptr;
+        segments_ = segments;
+    }
     mask_ = mask;
     shift_ = shift;
     limit_ = count / 4 * 3;  // at most three quarters full
@@ -137,7 +141,7 @@ void APairIndex::InsertSlow(APairItem* item, uint64_t hash) {
         failed_ = true;
         return;
     }
-    Place(slots_, mask_, Home(hash), pointer | TagOf(hash));
+    Place(segments_, mask_, Home(hash), pointer | TagOf(hash));
     ++used_;
 }
 

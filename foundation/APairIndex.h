@@ -1,6 +1,12 @@
 // APairIndex: the name index of a pair list, an open-addressing hash table
 // that maps a name to the first pair item of that name.
 //
+// A table of more than one slab's worth of slots is kept in slab-sized
+// segments from the pair arena's supply, so a large table is made of pages
+// that the process already has (those of dead lists and of the smaller
+// tables before it) rather than of fresh ones, and gives them back for the
+// items that follow.
+//
 // The list indexes the items it appends itself; nodes linked by other means
 // (a plain AList::Append) are picked up on the next lookup, in list order, so
 // the index always agrees with a walk from the first node.  Indexing stops
@@ -35,11 +41,11 @@ public:
     // A miss remembers the free slot it ended on: the append that usually
     // follows puts the new name there without probing again.
     APairItem* Find(const char* name, std::size_t length, uint64_t hash) const {
-        if (slots_ == nullptr) return nullptr;
+        if (segments_ == nullptr) return nullptr;
         uintptr_t tag = TagOf(hash);
         uint32_t step = 0;
         for (uint32_t i = Home(hash);; i = (i + ++step) & mask_) {
-            uintptr_t slot = slots_[i];
+            uintptr_t slot = At(segments_, i);
             if (slot == 0) {
                 missHash_ = hash;
                 missSlot_ = i;
@@ -107,9 +113,9 @@ private:
         if ((pointer & kTagMask) == 0 && used_ < limit_) {
             uintptr_t slot = pointer | TagOf(hash);
             if (missSlot_ != kNoSlot && missHash_ == hash) {
-                slots_[missSlot_] = slot;
+                At(segments_, missSlot_) = slot;
             } else {
-                Place(slots_, mask_, Home(hash), slot);
+                Place(segments_, mask_, Home(hash), slot);
             }
             missSlot_ = kNoSlot;
             ++used_;
@@ -117,11 +123,15 @@ private:
         }
         InsertSlow(item, hash);
     }
-    static void Place(uintptr_t* slots, uint32_t mask, uint32_t home, uintptr_t slot) {
+    // Slot i of a table given by its segments.
+    static uintptr_t& At(uintptr_t* const* segments, uint32_t i) {
+        return segments[i >> kSegmentBits][i & (kSegmentSlots - 1)];
+    }
+    static void Place(uintptr_t* const* segments, uint32_t mask, uint32_t home, uintptr_t slot) {
         uint32_t step = 0;
         uint32_t i = home;
-        while (slots[i] != 0) i = (i + ++step) & mask;
-        slots[i] = slot;
+        while (At(segments, i) != 0) i = (i + ++step) & mask;
+        At(segments, i) = slot;
     }
 
     void InsertSlow(APairItem* item, uint64_t hash);
@@ -129,10 +139,17 @@ private:
     void Index(APairItem* item);
     bool Grow();
     void Release();
+    static void FreeTable(uintptr_t** segments, uint32_t count);
 
     static constexpr uint32_t kNoSlot = ~uint32_t{0};
+    static constexpr uint32_t kSegmentSlots = APairArena::kSlabSize / sizeof(uintptr_t);
+    static constexpr int kSegmentBits = __builtin_ctz(kSegmentSlots);
+    static_assert((kSegmentSlots & (kSegmentSlots - 1)) == 0, "segments of a power of two");
 
-    uintptr_t* slots_ = nullptr;  // 0: free
+    // The table's segments: &single_ for a table of one segment or less,
+    // otherwise an array of slab-sized blocks.  Null without a table.
+    uintptr_t** segments_ = nullptr;
+    uintptr_t* single_ = nullptr;  // a table of at most kSegmentSlots slots; 0: free
     uint32_t mask_ = 0;           // slot count - 1
     uint32_t shift_ = 63;         // a hash's home slot is hash >> shift_
     uint32_t used_ = 0;           // names held
