@@ -18,30 +18,77 @@ struct TextArgs {
     }
 };
 
+size_t PointerHash(const char* p)
+{
+    // Literals sit at byte granularity: the top bits of the product depend
+    // on every address bit.
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> 40);
+}
+
+// FNV-1a of the name; *length gets its length.
+uint32_t TextHash(const char* text, size_t* length)
+{
+    uint32_t h = 2166136261u;
+    const char* p = text;
+    for (; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    *length = static_cast<size_t>(p - text);
+    return h;
+}
+
 }  // namespace
 
-CDispatchDriver::CDispatchDriver(IDispatch* dispatch) : dispatch_(dispatch) {}
+CDispatchDriver::CDispatchDriver(IDispatch* dispatch) : dispatch_(dispatch)
+{
+    static_assert((kSlots & (kSlots - 1)) == 0 && kSlots > 2 * kCacheSize && kCacheSize < 256);
+}
+
+const CDispatchDriver::Bound* CDispatchDriver::FindBound(const char* member, uint32_t* textHash,
+                                                         bool* cacheable) const
+{
+    constexpr size_t mask = kSlots - 1;
+    for (size_t i = PointerHash(member) & mask; byPointer_[i]; i = (i + 1) & mask) {
+        const Bound& b = bound_[byPointer_[i] - 1];
+        if (b.pointer == member && std::strcmp(b.text, member) == 0) return &b;
+    }
+    size_t length;
+    *textHash = TextHash(member, &length);
+    *cacheable = length <= kMaxName;
+    if (!*cacheable) return nullptr;
+    for (size_t i = *textHash & mask; byText_[i]; i = (i + 1) & mask) {
+        const Bound& b = bound_[byText_[i] - 1];
+        if (std::strcmp(b.text, member) == 0) return &b;
+    }
+    return nullptr;
+}
+
+void CDispatchDriver::AddBound(const char* member, uint32_t textHash, DISPID id)
+{
+    Bound& b = bound_[cached_];
+    b.pointer = member;
+    b.id = id;
+    std::strcpy(b.text, member);
+    ++cached_;
+    constexpr size_t mask = kSlots - 1;
+    size_t i = PointerHash(member) & mask;
+    while (byPointer_[i]) i = (i + 1) & mask;
+    byPointer_[i] = static_cast<uint8_t>(cached_);
+    i = textHash & mask;
+    while (byText_[i]) i = (i + 1) & mask;
+    byText_[i] = static_cast<uint8_t>(cached_);
+}
 
 HRESULT CDispatchDriver::Bind(const char* member, DISPID* id)
 {
     if (!dispatch_ || !member) return E_POINTER;
-    // Hosts pass their literals, so the same pointer comes back for the
-    // same name: look for it first, and compare texts only when it is new.
-    for (int i = 0; i < cached_; ++i) {
-        if (cache_[i].name == member) {
-            *id = cache_[i].id;
-            return S_OK;
-        }
-    }
-    for (int i = 0; i < cached_; ++i) {
-        if (std::strcmp(cache_[i].name, member) == 0) {
-            *id = cache_[i].id;
-            return S_OK;
-        }
+    uint32_t textHash = 0;
+    bool cacheable = false;
+    if (const Bound* b = FindBound(member, &textHash, &cacheable)) {
+        *id = b->id;
+        return S_OK;
     }
     HRESULT hr = dispatch_->GetIDsOfNames(&member, 1, id);
     if (FAILED(hr)) return hr;
-    if (cached_ < kCacheSize) cache_[cached_++] = {member, *id};
+    if (cacheable && cached_ < kCacheSize) AddBound(member, textHash, *id);
     return S_OK;
 }
 

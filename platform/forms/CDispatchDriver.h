@@ -2,8 +2,8 @@
 // name, through IDispatch only.
 //
 // Names are bound with GetIDsOfNames on first use and the identifier kept
-// for later calls of the same name, so a host never depends on dispatch
-// identifiers.  Text arguments are passed as host strings (a null text as a
+// for later calls of the same name (compared exactly, as texts), so a host
+// never depends on dispatch identifiers.  Text arguments are passed as host strings (a null text as a
 // null one); a text result comes back as bytes.
 #pragma once
 
@@ -40,11 +40,26 @@ private:
     HRESULT Invoke(const char* member, uint16_t flags, const VARIANT* args, uint32_t count, bool put,
                    VARIANT* result);
 
-    static constexpr int kCacheSize = 32;
-    IDispatch* dispatch_;
+    // Bound names, found by the caller's pointer first (hosts pass the same
+    // literal again) and then by text.  A pointer alone proves nothing: a
+    // caller may reuse one buffer for several names, so a hit by pointer is
+    // confirmed against the kept copy of the text.  Names longer than
+    // kMaxName, and names past kCacheSize, are bound afresh on every call.
+    static constexpr int kCacheSize = 48;
+    static constexpr size_t kMaxName = 39;
+    static constexpr size_t kSlots = 128;  // power of two, well above kCacheSize
     struct Bound {
-        const char* name;  // the caller's pointer: names are the host's literals
+        const char* pointer;
         DISPID id;
-    } cache_[kCacheSize];
+        char text[kMaxName + 1];
+    };
+    const Bound* FindBound(const char* member, uint32_t* textHash, bool* cacheable) const;
+    void AddBound(const char* member, uint32_t textHash, DISPID id);
+
+    IDispatch* dispatch_;
+    Bound bound_[kCacheSize];
+    // Open-addressed indexes into bound_ (entry number + 1; 0 is a free slot).
+    uint8_t byPointer_[kSlots] = {};
+    uint8_t byText_[kSlots] = {};
     int cached_ = 0;
 };
