@@ -20,6 +20,8 @@ struct FormBlock::Line {
 
 namespace {
 
+constexpr size_t kTypicalLines = 32;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsNameStart(char c)
@@ -71,42 +73,48 @@ std::string_view NextToken(std::string_view& s)
     return token;
 }
 
+// A property line as read: views into the line, copied once it is known to
+// be one.
+struct PropertyView {
+    std::string_view name;
+    StoredKind kind = StoredKind::Text;
+    std::string_view text;  // between the quotes, a quote inside still doubled
+    bool doubledQuotes = false;
+    int32_t integer = 0;
+    bool boolean = false;
+};
+
 // "Name = value" with a value this format knows; false for anything else.
-bool ParseProperty(std::string_view line, FormBlock::Line* out)
+bool ParseProperty(std::string_view line, PropertyView* out)
 {
     size_t n = 0;
     while (n < line.size() && IsNameChar(line[n])) ++n;
-    std::string_view name = line.substr(0, n);
-    if (!IsName(name)) return false;
+    out->name = line.substr(0, n);
+    if (!IsName(out->name)) return false;
     std::string_view rest = Trim(line.substr(n));
     if (rest.empty() || rest[0] != '=') return false;
     std::string_view value = Trim(rest.substr(1));
     if (value.empty()) return false;
 
-    out->kind = FormBlock::Line::Property;
-    out->name = std::string(name);
     if (value[0] == '"') {
-        std::string text;
         size_t i = 1;
         for (;; ++i) {
-            if (i >= value.size()) return false;  // no closing quote
-            if (value[i] == '"') {
-                if (i + 1 < value.size() && value[i + 1] == '"') {
-                    text += '"';
-                    ++i;
-                    continue;
-                }
-                break;
+            i = value.find('"', i);
+            if (i == std::string_view::npos) return false;  // no closing quote
+            if (i + 1 < value.size() && value[i + 1] == '"') {
+                out->doubledQuotes = true;
+                ++i;
+                continue;
             }
-            text += value[i];
+            break;
         }
         if (i + 1 != value.size()) return false;  // something after the text
-        out->valueKind = StoredKind::Text;
-        out->text = std::move(text);
+        out->kind = StoredKind::Text;
+        out->text = value.substr(1, i - 1);
         return true;
     }
     if (EqualsNoCase(value, "True") || EqualsNoCase(value, "False")) {
-        out->valueKind = StoredKind::Boolean;
+        out->kind = StoredKind::Boolean;
         out->boolean = EqualsNoCase(value, "True");
         return true;
     }
@@ -122,9 +130,29 @@ bool ParseProperty(std::string_view line, FormBlock::Line* out)
     }
     if (negative) number = -number;
     if (number < INT32_MIN || number > INT32_MAX) return false;
-    out->valueKind = StoredKind::Integer;
+    out->kind = StoredKind::Integer;
     out->integer = int32_t(number);
     return true;
+}
+
+// The property's line, its text with the doubled quotes made single.
+void SetLine(FormBlock::Line& line, const PropertyView& v)
+{
+    line.kind = FormBlock::Line::Property;
+    line.name.assign(v.name);
+    line.valueKind = v.kind;
+    line.integer = v.integer;
+    line.boolean = v.boolean;
+    if (v.kind != StoredKind::Text) return;
+    if (!v.doubledQuotes) {
+        line.text.assign(v.text);
+        return;
+    }
+    line.text.reserve(v.text.size());
+    for (size_t i = 0; i < v.text.size(); ++i) {
+        line.text += v.text[i];
+        if (v.text[i] == '"') ++i;  // the second of the pair
+    }
 }
 
 void Indent(std::string* out, int depth)
@@ -337,16 +365,18 @@ bool FormFile::Parse(std::string_view text, std::string* error)
                 continue;
             }
         }
-        FormBlock::Line parsed;
-        if (ParseProperty(line, &parsed)) {
-            block->lines_.push_back(std::move(parsed));
-            continue;
+        PropertyView property;
+        const bool isProperty = ParseProperty(line, &property);
+        if (!isProperty && EqualsNoCase(first, "Begin")) return fail(number, "Begin needs a class and a name");
+        // A block holds a control's properties: room for them at once.
+        if (block->lines_.empty()) block->lines_.reserve(kTypicalLines);
+        FormBlock::Line& added = block->lines_.emplace_back();
+        if (isProperty) {
+            SetLine(added, property);
+        } else {
+            added.kind = FormBlock::Line::Other;
+            added.raw.assign(raw);
         }
-        if (EqualsNoCase(first, "Begin")) return fail(number, "Begin needs a class and a name");
-        FormBlock::Line other;
-        other.kind = FormBlock::Line::Other;
-        other.raw = std::string(raw);
-        block->lines_.push_back(std::move(other));
     }
     if (open.size() > 1) return fail(open.back().second, "Begin without End");
     return true;
