@@ -119,6 +119,37 @@ TEST(FormFile, NewFileAndLineEnds) {
     EXPECT_STREQ(v.text, "x");
 }
 
+TEST(FormFile, QuotedTextsAndLinesThatAreNoValues) {
+    // The value as written after "P = ", and the text it reads as (null: the
+    // line is kept as a line, not a value).
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"\"", ""},
+        {"\"\"\"\"", "\""},
+        {"\"a\"\"\"\"b\"", "a\"\"b"},
+        {"\"\"\"x\"\"\"", "\"x\""},
+        {"\"tab\there \"  ", "tab\there "},
+        {"\"x\"y\"", nullptr},
+        {"\"open", nullptr},
+        {"\"a\"\"", nullptr},
+        {"\"", nullptr},
+    };
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(value);
+        FormFile file;
+        ASSERT_TRUE(file.Parse(std::string("Begin Form F\n   P = ") + value + "\nEnd\n"));
+        StoredValue v;
+        if (text == nullptr) {
+            EXPECT_FALSE(file.Form()->FindProperty("P", &v));
+            std::string out;
+            ASSERT_TRUE(file.Write(&out));
+            EXPECT_NE(out.find(std::string("P = ") + value), std::string::npos) << out;
+        } else {
+            ASSERT_TRUE(file.Form()->FindProperty("P", &v));
+            EXPECT_EQ(std::string(v.text, v.textLength), text);
+        }
+    }
+}
+
 TEST(FormFile, MalformedFilesAreRefusedWithTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"Begin Form F\nEnd\nEnd\n", "line 3"},
