@@ -4,7 +4,9 @@
 #
 #   1. wall time of the whole CGI process, started as a web server starts it
 #      (spawn, read its output from a pipe, wait): median over RUNS runs,
-#      the two programs taking turns (spawn_time);
+#      the programs taking turns (spawn_time), with the medians of their
+#      minor page faults and processor time; load_kovo, the plain program
+#      that loads Zefa.so first, shows what loading the module alone costs;
 #   2. instructions of the whole process, dynamic loading included
 #      (valgrind --tool=callgrind, from the loader's first instruction);
 #   3. requests per second and latency percentiles under lighttpd (mod_cgi)
@@ -30,10 +32,11 @@ export PATH=$PATH:/usr/sbin
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DZEFA_WERROR=ON >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target Kovo Zefa plain_kovo spawn_time >/dev/null
+cmake --build "$build" -j "$(nproc)" --target Kovo Zefa plain_kovo load_kovo spawn_time >/dev/null
 
 kovo=$build/bin/Kovo
 plain=$build/bench/plain_kovo
+load=$build/bench/load_kovo
 work=$(mktemp -d)
 server_pid=""
 cleanup() {
@@ -50,26 +53,30 @@ cgi_env=(env -i GATEWAY_INTERFACE=CGI/1.1 SERVER_PROTOCOL=HTTP/1.1 REQUEST_METHO
 for q in LNAME=Groucho LNAME=Harpo; do
   env -i REQUEST_METHOD=GET QUERY_STRING=$q "$kovo" >"$work/kovo.out"
   env -i REQUEST_METHOD=GET QUERY_STRING=$q "$plain" >"$work/plain.out"
+  env -i REQUEST_METHOD=GET QUERY_STRING=$q "$load" >"$work/load.out"
   cmp -s "$work/kovo.out" "$work/plain.out" || { echo "measure.sh: the pages differ for $q" >&2; exit 1; }
+  cmp -s "$work/load.out" "$work/plain.out" || { echo "measure.sh: load_kovo's page differs for $q" >&2; exit 1; }
 done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "== wall time per request ($runs runs each, microseconds)"
-"${cgi_env[@]}" "$build/bench/spawn_time" "$runs" "$kovo" "$plain" >"$work/spawn"
-printf '%-12s %10s %10s %10s\n' program median p10 p90
-while read -r name _ median p10 p90 _; do
-  printf '%-12s %10s %10s %10s\n' "$name" "$median" "$p10" "$p90"
+"${cgi_env[@]}" "$build/bench/spawn_time" "$runs" "$kovo" "$plain" "$load" >"$work/spawn"
+printf '%-12s %10s %10s %10s %8s %8s\n' program median p10 p90 faults cpu
+while read -r name _ median p10 p90 _ faults cpu; do
+  printf '%-12s %10s %10s %10s %8s %8s\n' "$name" "$median" "$p10" "$p90" "$faults" "$cpu"
 done <"$work/spawn"
 kovo_median=$(awk '$1 == "Kovo" { print $3 }' "$work/spawn")
 plain_median=$(awk '$1 == "plain_kovo" { print $3 }' "$work/spawn")
+load_median=$(awk '$1 == "load_kovo" { print $3 }' "$work/spawn")
 wall_ratio=$(ratio "$kovo_median" "$plain_median")
 echo "Kovo / plain C median: $wall_ratio  (goal <= 1.3)"
+echo "plain C loading Zefa.so / plain C median: $(ratio "$load_median" "$plain_median")"
 
 echo
 echo "== instructions per request (callgrind, whole process)"
-for program in Kovo plain_kovo; do
-  exe=$kovo; [ "$program" = plain_kovo ] && exe=$plain
+for program in Kovo plain_kovo load_kovo; do
+  case $program in Kovo) exe=$kovo ;; plain_kovo) exe=$plain ;; load_kovo) exe=$load ;; esac
   "${cgi_env[@]}" valgrind --tool=callgrind --callgrind-out-file="$work/$program.cg" "$exe" \
     >/dev/null 2>"$work/$program.vg"
   sed -n 's/^summary: *//p' "$work/$program.cg" >"$work/$program.ir"
@@ -78,6 +85,7 @@ for program in Kovo plain_kovo; do
 done
 ir_ratio=$(ratio "$(cat "$work/Kovo.ir")" "$(cat "$work/plain_kovo.ir")")
 echo "Kovo / plain C instructions: $ir_ratio  (goal <= 4)"
+echo "plain C loading Zefa.so / plain C instructions: $(ratio "$(cat "$work/load_kovo.ir")" "$(cat "$work/plain_kovo.ir")")"
 
 echo
 echo "== lighttpd (mod_cgi), wrk with 32 connections, ${seconds}s each"

@@ -2,7 +2,14 @@
  * plain C program with no library and no module, in one write.  It reads the
  * request as Kovo does (cookie text, then a POST body of CONTENT_LENGTH
  * bytes, then the query string), takes the first field LNAME, compares it
- * with "Groucho" and writes one of the two pages kept as constants. */
+ * with "Groucho" and writes one of the two pages kept as constants.
+ *
+ * Built a second time as load_kovo, with ZEFA_MODULE_PATH defined: the same
+ * program that first loads the control module as the forms run time does
+ * (and calls nothing in it), so that the cost of loading alone shows. */
+#ifdef ZEFA_MODULE_PATH
+#include <dlfcn.h>
+#endif
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -46,6 +53,9 @@ static int find_lname(const char* s, char* out, size_t room)
 
 int main(void)
 {
+#ifdef ZEFA_MODULE_PATH
+    if (!dlopen(ZEFA_MODULE_PATH, RTLD_LAZY | RTLD_LOCAL)) return 1;
+#endif
     char name[256] = "";
     char body[16385];
     const char* method = getenv("REQUEST_METHOD");

@@ -8,12 +8,15 @@
  * load falls on all of them alike.  The environment is this program's own
  * (set the CGI variables before calling it).  For each program it prints
  * one line: name, runs, median, 10th and 90th percentile in microseconds,
- * and the bytes of the last response. */
+ * the bytes of the last response, and the medians of the process's minor
+ * page faults and of its processor time (user and system together, in
+ * microseconds; the kernel splits the two only by sampling). */
 #define _GNU_SOURCE
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,8 +30,9 @@ static double now_us(void)
     return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
 
-/* One run; the microseconds it took, or a negative number on failure. */
-static double run_once(const char* program, size_t* bytes)
+/* One run; the microseconds it took, or a negative number on failure.
+ * *faults and *cpu get the process's minor page faults and processor time. */
+static double run_once(const char* program, size_t* bytes, double* faults, double* cpu)
 {
     int out[2];
     if (pipe(out) != 0) return -1;
@@ -54,8 +58,11 @@ static double run_once(const char* program, size_t* bytes)
     while ((n = read(out[0], buf, sizeof buf)) > 0) *bytes += (size_t)n;
     close(out[0]);
     int status;
-    waitpid(pid, &status, 0);
+    struct rusage usage;
+    if (wait4(pid, &status, 0, &usage) != pid) return -1;
     double took = now_us() - start;
+    *faults = (double)usage.ru_minflt;
+    *cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
 }
 
@@ -74,30 +81,41 @@ int main(int argc, char** argv)
     int runs = atoi(argv[1]);
     int count = argc - 2;
     if (runs < 1) return 2;
-    double* times = calloc((size_t)runs * (size_t)count, sizeof *times);
+    size_t cells = (size_t)runs * (size_t)count;
+    double* times = calloc(cells, sizeof *times);
+    double* faults = calloc(cells, sizeof *faults);
+    double* cpu = calloc(cells, sizeof *cpu);
     size_t* bytes = calloc((size_t)count, sizeof *bytes);
-    if (!times || !bytes) return 1;
+    if (!times || !faults || !cpu || !bytes) return 1;
+    double f, c;
     /* A few runs first, so that the files are in the page cache. */
     for (int p = 0; p < count; ++p)
-        for (int i = 0; i < 20; ++i) run_once(argv[2 + p], &bytes[p]);
+        for (int i = 0; i < 20; ++i) run_once(argv[2 + p], &bytes[p], &f, &c);
     for (int i = 0; i < runs; ++i) {
         for (int p = 0; p < count; ++p) {
-            double t = run_once(argv[2 + p], &bytes[p]);
+            size_t cell = (size_t)p * (size_t)runs + (size_t)i;
+            double t = run_once(argv[2 + p], &bytes[p], &faults[cell], &cpu[cell]);
             if (t < 0) {
                 fprintf(stderr, "spawn_time: %s failed\n", argv[2 + p]);
                 return 1;
             }
-            times[(size_t)p * (size_t)runs + (size_t)i] = t;
+            times[cell] = t;
         }
     }
     for (int p = 0; p < count; ++p) {
         double* t = times + (size_t)p * (size_t)runs;
+        double* pf = faults + (size_t)p * (size_t)runs;
+        double* pc = cpu + (size_t)p * (size_t)runs;
         qsort(t, (size_t)runs, sizeof *t, by_value);
+        qsort(pf, (size_t)runs, sizeof *pf, by_value);
+        qsort(pc, (size_t)runs, sizeof *pc, by_value);
         const char* name = strrchr(argv[2 + p], '/');
-        printf("%s %d %.1f %.1f %.1f %zu\n", name ? name + 1 : argv[2 + p], runs, t[runs / 2], t[runs / 10],
-               t[runs * 9 / 10], bytes[p]);
+        printf("%s %d %.1f %.1f %.1f %zu %.0f %.0f\n", name ? name + 1 : argv[2 + p], runs, t[runs / 2],
+               t[runs / 10], t[runs * 9 / 10], bytes[p], pf[runs / 2], pc[runs / 2]);
     }
     free(times);
+    free(faults);
+    free(cpu);
     free(bytes);
     return 0;
 }
