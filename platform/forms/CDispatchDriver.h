@@ -3,8 +3,8 @@
 //
 // Names are bound with GetIDsOfNames on first use and the identifier kept
 // for later calls of the same name (compared exactly, as texts), so a host
-// never depends on dispatch identifiers.  Text arguments are passed as host strings (a null text as a
-// null one); a text result comes back as bytes.
+// never depends on dispatch identifiers.  Text arguments are passed as host
+// strings (a null text as a null one); a text result comes back as bytes.
 #pragma once
 
 #include <cstdint>
