@@ -25,6 +25,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cgi/ACGI.h"
@@ -81,10 +82,12 @@ public:
         Field field;
         field.name = UntilNul(out.substr(0, split.value_or(out.size())));
         if (split) field.value = UntilNul(out.substr(*split));
-        for (const Field& old : fields) {
-            if (old.name != field.name) continue;
+        auto first = firstOfName_.find(field.name);
+        if (first != firstOfName_.end()) {
+            const Field& old = fields[first->second];
             if (old.value && field.value && *old.value == *field.value) return;
-            break;
+        } else {
+            firstOfName_.emplace(field.name, fields.size());
         }
         fields.push_back(field);
     }
@@ -132,6 +135,9 @@ public:
         if (!ended && static_cast<int64_t>(line.size()) == length) input.failed = true;
         ReadTokens(UntilNul(line));
     }
+
+private:
+    std::unordered_map<std::string, std::size_t> firstOfName_;
 };
 
 // Standard input over a memory file, so the engine reads the body exactly as
