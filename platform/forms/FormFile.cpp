@@ -90,7 +90,8 @@ bool ParseProperty(std::string_view line, PropertyView* out)
     size_t n = 0;
     while (n < line.size() && IsNameChar(line[n])) ++n;
     out->name = line.substr(0, n);
-    if (!IsName(out->name)) return false;
+    // Every byte of it is a name byte already; only its first is left to check.
+    if (n == 0 || !IsNameStart(line[0])) return false;
     std::string_view rest = Trim(line.substr(n));
     if (rest.empty() || rest[0] != '=') return false;
     std::string_view value = Trim(rest.substr(1));
@@ -350,14 +351,17 @@ bool FormFile::Parse(std::string_view text, std::string* error)
         FormBlock* block = open.back().first;
         std::string_view line = Trim(raw);
 
-        if (EqualsNoCase(line, "End")) {
+        // Most lines are properties: the Begin and End checks run only for
+        // a line whose first letter could start them.
+        const char lead = line.empty() ? '\0' : char(line[0] | 0x20);
+        if (lead == 'e' && EqualsNoCase(line, "End")) {
             if (open.size() == 1) return fail(number, "End without Begin");
             open.pop_back();
             continue;
         }
         std::string_view rest = line;
-        std::string_view first = NextToken(rest);
-        if (EqualsNoCase(first, "Begin")) {
+        std::string_view first = lead == 'b' ? NextToken(rest) : std::string_view();
+        if (lead == 'b' && EqualsNoCase(first, "Begin")) {
             std::string_view className = NextToken(rest);
             std::string_view name = NextToken(rest);
             if (IsName(className) && IsName(name) && Trim(rest).empty()) {
