@@ -2,24 +2,56 @@
 // follows what the registry names.
 #include "platform/registry/RegistryLocation.h"
 
+#include <errno.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
+#include <string_view>
 
 // Defined (and exported) by a program that names its registry file; the
 // weak reference is null in every other program.
 extern "C" __attribute__((weak, visibility("default"))) const char* zefa_registry_file;
 
+namespace {
+
+std::string FolderOf(const char* path, size_t length)
+{
+    std::string_view p(path, length);
+    size_t slash = p.rfind('/');
+    if (slash == std::string_view::npos) return std::string();
+    return slash == 0 ? std::string("/") : std::string(p.substr(0, slash));
+}
+
+// The path the program was started by, when it names the program's own file:
+// absolute, the program's argv[0] (for a script run through an interpreter
+// the kernel starts the interpreter with its own name there, and the path is
+// the script's), and the file itself rather than a link to it.  Folders on
+// the way may be links; the kernel follows them, and ".." after them, to the
+// same files as the resolved path.  One lstat, where /proc/self/exe makes the
+// kernel build the process's /proc entries first (several times dearer, on
+// every request of a CGI program).
+const char* StartedAs()
+{
+    const char* path = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    if (!path || path[0] != '/' || !program_invocation_name || std::strcmp(path, program_invocation_name) != 0)
+        return nullptr;
+    struct stat st;
+    if (lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return path;
+}
+
+}  // namespace
+
 std::string ProgramDirectory()
 {
+    if (const char* started = StartedAs()) return FolderOf(started, std::strlen(started));
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return std::string();
-    std::string exe(buf, static_cast<size_t>(n));
-    size_t slash = exe.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    return slash == 0 ? std::string("/") : exe.substr(0, slash);
+    return FolderOf(buf, static_cast<size_t>(n));
 }
 
 std::string RegistryPath(const std::string& programDirectory)

@@ -28,6 +28,8 @@ std::string RegistryPath(const std::string& programDirectory);
 // file is not trusted; *why (when given) says what is wrong.
 bool RegistryFileTrusted(const char* path, std::string* why = nullptr);
 
-// The folder of the running program's executable, links resolved, without a
-// trailing slash; empty when it cannot be found.
+// The folder of the running program's executable, without a trailing slash;
+// empty when it cannot be found.  The folder of the absolute path the program
+// was started by when that names the executable itself (folders on the way
+// may be links), otherwise of the executable's path with links resolved.
 std::string ProgramDirectory();
