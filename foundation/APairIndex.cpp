@@ -82,7 +82,6 @@ bool APairIndex::Grow() {
     uintptr_t* single = nullptr;
     uintptr_t** segments = &single;
     if (count <= kSegmentSlots) {
-        // calloc: a large block comes as fresh zero pages, with no clearing.
         single = static_cast<uintptr_t*>(std::calloc(count, sizeof(uintptr_t)));
         if (single == nullptr) return false;
     } else {
