@@ -1,11 +1,15 @@
 // Lookups over type information, and the object that hands it to hosts.
 #include "platform/automation/TypeInfo.h"
 
+#include <cstring>
 #include <new>
 
 bool NamesEqual(const char* a, const char* b)
 {
     if (!a || !b) return a == b;
+    // Hosts mostly spell a name as it was declared: the exact compare settles
+    // those at library speed.
+    if (std::strcmp(a, b) == 0) return true;
     for (;; ++a, ++b) {
         char x = *a, y = *b;
         if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
