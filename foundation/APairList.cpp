@@ -30,7 +30,7 @@ void APairList::CopyInline(char* text, const char* name, std::size_t nameLength,
 APairItem* APairList::WalkFirstNamed(const NameKey& key) const {
     for (APairItem* item = FirstPair(); item != nullptr; item = item->NextPair()) {
         const char* name = item->name();
-        if (name != nullptr && std::memcmp(name, key.name, key.length) == 0 && name[key.length] == '\0') {
+        if (name != nullptr && std::strncmp(name, key.name, key.length) == 0 && name[key.length] == '\0') {
             return item;
         }
     }
