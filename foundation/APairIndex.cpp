@@ -46,8 +46,12 @@ APairIndex::~APairIndex() { Release(); }
 
 void APairIndex::FreeTable(uintptr_t** segments, uint32_t count) {
     if (segments == nullptr) return;
-    if (count <= kSegmentSlots) {
+    if (count < kBlockSlots) {
         std::free(segments[0]);
+        return;
+    }
+    if (count <= kSegmentSlots) {
+        APairArena::GiveBlock(segments[0]);
         return;
     }
     for (uint32_t k = 0; k < count / kSegmentSlots; ++k) APairArena::GiveBlock(segments[k]);
@@ -78,12 +82,20 @@ bool APairIndex::Grow() {
     if (oldCount >= (1u << 30)) return false;
     uint32_t count = oldCount != 0 ? oldCount * 2 : 16;
     int bits = __builtin_ctz(count);
-    // The new table: one heap block while it fits a segment, else segments.
+    // The new table: a heap block while it is small, one block of the
+    // arena's supply while it fits one (a freed heap block would stay
+    // resident with nothing to reuse it, where a freed slab takes items),
+    // else segments.
     uintptr_t* single = nullptr;
     uintptr_t** segments = &single;
-    if (count <= kSegmentSlots) {
+    if (count < kBlockSlots) {
         single = static_cast<uintptr_t*>(std::calloc(count, sizeof(uintptr_t)));
         if (single == nullptr) return false;
+    } else if (count <= kSegmentSlots) {
+        bool zeroed;
+        single = static_cast<uintptr_t*>(APairArena::TakeBlock(&zeroed));
+        if (single == nullptr) return false;
+        if (!zeroed) std::memset(single, 0, count * sizeof(uintptr_t));
     } else {
         uint32_t n = count / kSegmentSlots;
         segments = static_cast<uintptr_t**>(std::malloc(n * sizeof(uintptr_t*)));

@@ -144,6 +144,8 @@ private:
     static constexpr uint32_t kNoSlot = ~uint32_t{0};
     static constexpr uint32_t kSegmentSlots = APairArena::kSlabSize / sizeof(uintptr_t);
     static constexpr int kSegmentBits = __builtin_ctz(kSegmentSlots);
+    // Tables of at least this many slots (8 KB) take a whole block.
+    static constexpr uint32_t kBlockSlots = 1024;
     static_assert((kSegmentSlots & (kSegmentSlots - 1)) == 0, "segments of a power of two");
 
     // The table's segments: &single_ for a table of one segment or less,
