@@ -28,13 +28,13 @@
 
 namespace {
 
-constexpr std::size_t kAlign = 16;  // as APairArena::kAlign
+constexpr std::size_t kGrain = 8;  // as APairArena::kGrain
 constexpr std::size_t kHeader = 64;  // room for the slab header, keeping blocks aligned
 #if !defined(ZEFA_ARENA_MMAP)
 constexpr std::align_val_t kSlabAlign{APairArena::kSlabSize};
 #endif
 
-inline std::size_t RoundUp(std::size_t n) { return (n + (kAlign - 1)) & ~(kAlign - 1); }
+inline std::size_t RoundUp(std::size_t n) { return (n + (kGrain - 1)) & ~(kGrain - 1); }
 
 std::mutex& LooseMutex() {
     static std::mutex mutex;
@@ -151,18 +151,18 @@ APairArena::~APairArena() {
     current_ = nullptr;
 }
 
-void* APairArena::AllocateSlow(std::size_t bytes) noexcept {
-    if (!shared_) return AllocateLocked(bytes);
+void* APairArena::AllocateSlow(std::size_t bytes, std::size_t align) noexcept {
+    if (!shared_) return AllocateLocked(bytes, align);
     std::lock_guard<std::mutex> lock(LooseMutex());
-    return AllocateLocked(bytes);
+    return AllocateLocked(bytes, align);
 }
 
-void* APairArena::AllocateLocked(std::size_t bytes) noexcept {
-    static_assert(sizeof(Slab) <= kHeader, "slab header");
+void* APairArena::AllocateLocked(std::size_t bytes, std::size_t align) noexcept {
+    static_assert(sizeof(Slab) <= kHeader && kHeader % kAlign == 0, "slab header");
     if (bytes > static_cast<std::size_t>(-1) / 2) return nullptr;
     bytes = RoundUp(bytes == 0 ? 1 : bytes);
     Slab* slab = current_;
-    if (slab == nullptr || static_cast<std::size_t>(slab->end - slab->bump) < bytes) {
+    if (slab == nullptr || static_cast<std::size_t>(slab->end - AlignUp(slab->bump, align)) < bytes) {
         bool dedicated = bytes > kSlabSize - kHeader;  // a block of its own
         std::size_t size = dedicated ? kHeader + bytes : kSlabSize;
         void* memory = NewSlab(size);
@@ -184,8 +184,8 @@ void* APairArena::AllocateLocked(std::size_t bytes) noexcept {
             current_ = slab;
         }
     }
-    char* block = slab->bump;
-    slab->bump += bytes;
+    char* block = AlignUp(slab->bump, align);  // a new slab starts 16-aligned
+    slab->bump = block + bytes;
     slab->last = block;
     ++slab->live;
     ZEFA_UNPOISON(block, bytes);

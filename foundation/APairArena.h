@@ -31,27 +31,31 @@ public:
     // Gives up the current slab; the items in it live on until destroyed.
     ~APairArena();
 
-    // At least `bytes` bytes aligned for any pair item; null without storage.
-    void* Allocate(std::size_t bytes) noexcept {
+    // At least `bytes` bytes aligned to `align` (8 or 16: 16 suits any pair
+    // item, 8 one whose type says so); null without storage.  Blocks are
+    // cut at an 8-byte grain.
+    void* Allocate(std::size_t bytes, std::size_t align = kAlign) noexcept {
 #if !defined(ZEFA_ARENA_ASAN)
-        std::size_t rounded = (bytes + (kAlign - 1)) & ~(kAlign - 1);
-        if (!shared_ && current_ != nullptr && rounded != 0 && rounded <= kSlabSize &&
-            static_cast<std::size_t>(current_->end - current_->bump) >= rounded) {
-            char* block = current_->bump;
-            current_->bump += rounded;
-            current_->last = block;
-            ++current_->live;
-            return block;
+        std::size_t rounded = (bytes + (kGrain - 1)) & ~(kGrain - 1);
+        if (!shared_ && current_ != nullptr && rounded != 0 && rounded <= kSlabSize) {
+            // The slab's end is aligned to the slab size, so block <= end.
+            char* block = AlignUp(current_->bump, align);
+            if (static_cast<std::size_t>(current_->end - block) >= rounded) {
+                current_->bump = block + rounded;
+                current_->last = block;
+                ++current_->live;
+                return block;
+            }
         }
 #endif
-        return AllocateSlow(bytes);
+        return AllocateSlow(bytes, align);
     }
     // Shrinks the latest allocation of its slab to `bytes` (no-op otherwise).
     static void Trim(void* block, std::size_t bytes) noexcept {
 #if !defined(ZEFA_ARENA_ASAN)
         Slab* slab = SlabOf(block);
         char* at = static_cast<char*>(block);
-        char* end = at + ((bytes + (kAlign - 1)) & ~(kAlign - 1));
+        char* end = at + ((bytes + (kGrain - 1)) & ~(kGrain - 1));
         if (slab->last == at && slab->current && bytes != 0 && end < slab->bump) slab->bump = end;
 #else
         TrimSlow(block, bytes);
@@ -85,6 +89,10 @@ public:
 
 private:
     static constexpr std::size_t kAlign = 16;
+    static constexpr std::size_t kGrain = 8;
+    static char* AlignUp(char* at, std::size_t align) {
+        return reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(at) + (align - 1)) & ~uintptr_t(align - 1));
+    }
     struct Slab {
         char* bump;        // next free byte
         char* end;         // end of the slab
@@ -94,13 +102,13 @@ private:
         bool shared;       // belongs to the process-wide arena
         std::size_t size;  // bytes of the slab's own allocation
     };
-    void* AllocateSlow(std::size_t bytes) noexcept;
+    void* AllocateSlow(std::size_t bytes, std::size_t align) noexcept;
     static void TrimSlow(void* block, std::size_t bytes) noexcept;
     static void FreeSlow(void* block) noexcept;
     static Slab* SlabOf(void* block) {
         return reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kSlabSize - 1});
     }
-    void* AllocateLocked(std::size_t bytes) noexcept;
+    void* AllocateLocked(std::size_t bytes, std::size_t align) noexcept;
     static void FreeLocked(Slab* slab, void* block) noexcept;
     static void* NewSlab(std::size_t size, bool* zeroed = nullptr) noexcept;
     static void DeleteSlab(Slab* slab) noexcept;

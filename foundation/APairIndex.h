@@ -79,8 +79,8 @@ public:
 private:
     // On 64-bit machines a slot keeps, beside the item pointer, the high bits
     // of the name's hash: in the pointer's unused top bits (17 on x86-64,
-    // whose user addresses stay below 2^47; 16 elsewhere) and in its four
-    // alignment bits (items come 16-aligned from their arena).  Most probes
+    // whose user addresses stay below 2^47; 16 elsewhere) and in its three
+    // alignment bits (items come at least 8-aligned from their arena).  Most probes
     // settle on them without touching the item, and the table grows without
     // hashing names again.  A pointer that cannot carry the bits turns the
     // index off (the list walks instead).
@@ -90,7 +90,7 @@ private:
 #else
     static constexpr int kHighBits = 16;
 #endif
-    static constexpr int kLowBits = 4;
+    static constexpr int kLowBits = 3;
     static constexpr int kPointerBits = 64 - kHighBits;
     static constexpr int kStoredBits = kTagged ? kHighBits + kLowBits : 0;
     static constexpr uintptr_t kTagMask =

@@ -48,21 +48,22 @@ public:
     // when the next node is of another type.
     APairItem* NextPair() const { return From(next); }
 
-    uint32_t flags = kQuote;
-
     // Objects of this family live in the slabs of an APairArena: a list's
     // own, or the process-wide one for a plain `new`.  `room` extra bytes
     // after the object can carry its texts.  Every form is released by a
     // plain delete; allocation failure gives null, never an exception.
+    // `align` is the object's own alignment (a list knows its item type; at
+    // most 16), so that items of 8-aligned types pack at an 8-byte grain.
     struct InArena {
         APairArena* arena;
         std::size_t room;
+        std::size_t align = 16;
     };
     static void* operator new(std::size_t size) noexcept;
     static void* operator new(std::size_t size, InArena where) noexcept {
         if (where.room > static_cast<std::size_t>(-1) / 2 - size) return nullptr;
         APairArena* arena = where.arena != nullptr ? where.arena : &APairArena::Loose();
-        return arena->Allocate(size + where.room);
+        return where.align <= 8 ? arena->Allocate(size + where.room, 8) : arena->Allocate(size + where.room);
     }
     static void operator delete(void* block) noexcept { APairArena::Free(block); }
     static void operator delete(void* block, InArena) noexcept { APairArena::Free(block); }
@@ -99,4 +100,9 @@ private:
 
     char* text_ = nullptr;         // the name, NUL, then the value and NUL
     uint32_t valueAt_ = kNoValue;  // see the bits above
+
+public:
+    // Declared after valueAt_ so that the two 32-bit members share one
+    // 8-byte word: a form field is 40 bytes instead of 48.
+    uint32_t flags = kQuote;
 };

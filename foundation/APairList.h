@@ -85,7 +85,8 @@ protected:
     template <class T>
     T* CreateRoomy(std::size_t room) {
         if (room >= APairItem::kOffsetMask) return nullptr;
-        return new (APairItem::InArena{&arena_, room}) T();
+        static_assert(alignof(T) <= 16, "pair items are at most 16-aligned");
+        return new (APairItem::InArena{&arena_, room, alignof(T)}) T();
     }
     template <class T>
     static char* InlineText(T* item) {
