@@ -239,11 +239,11 @@ AFormItem* AFormList::AddField(const char* token) {
 }
 
 AFormItem* AFormList::AddRawToken(const char* token, std::size_t length, const char* readableEnd) {
-    // The field is decoded straight into the room after a new item; the room
+    // The field is decoded straight into the room of a new item; the room
     // not needed is given back, and all of it when the field is dropped.
-    AFormItem* item = CreateRoomy<AFormItem>(length + ATokenDecoder::kSlack);
+    char* text = nullptr;
+    AFormItem* item = CreateRoomy<AFormItem>(length + ATokenDecoder::kSlack, &text);
     if (item == nullptr) return nullptr;
-    char* text = InlineText(item);
     ATokenDecoder::Result field = ATokenDecoder::Decode(token, length, readableEnd, text);
     NameKey key = Key(text, field.nameLength);
     APairItem* firstNamed = FindFirstNamed(key);
@@ -257,7 +257,7 @@ AFormItem* AFormList::AddRawToken(const char* token, std::size_t length, const c
             return nullptr;
         }
     }
-    TrimRoom(item, field.nameLength + 1 + (field.value != nullptr ? field.valueLength + 1 : 0));
+    TrimRoom(text, field.nameLength + 1 + (field.value != nullptr ? field.valueLength + 1 : 0));
     AdoptInline(item, text, field.nameLength, field.value != nullptr);
     AppendPair(item, key, firstNamed == nullptr);
     return item;

@@ -157,49 +157,102 @@ void* APairArena::AllocateSlow(std::size_t bytes, std::size_t align) noexcept {
     return AllocateLocked(bytes, align);
 }
 
+void* APairArena::AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept {
+    if (!shared_) return AllocateRoomLocked(size, room, align, roomAt);
+    std::lock_guard<std::mutex> lock(LooseMutex());
+    return AllocateRoomLocked(size, room, align, roomAt);
+}
+
+// A slab for `bytes` more bytes (a page-rounded size of its own beyond what
+// a slab holds), made current unless it is such a dedicated one.
+APairArena::Slab* APairArena::FreshSlab(std::size_t bytes) noexcept {
+    bool dedicated = bytes > kSlabSize - kHeader;
+    std::size_t size = dedicated ? kHeader + bytes : kSlabSize;
+    void* memory = NewSlab(size);
+    if (memory == nullptr) return nullptr;
+    auto* slab = static_cast<Slab*>(memory);
+    slab->bump = static_cast<char*>(memory) + kHeader;
+    slab->top = static_cast<char*>(memory) + size;
+    slab->last = nullptr;
+    slab->lastItem = nullptr;
+    slab->topBefore = nullptr;
+    slab->live = 0;
+    slab->shared = shared_;
+    slab->size = size;
+    slab->current = !dedicated;
+    ZEFA_POISON(slab->bump, size - kHeader);
+    if (!dedicated) {
+        if (current_ != nullptr) {
+            current_->current = false;
+            if (current_->live == 0) DeleteSlab(current_);
+        }
+        current_ = slab;
+    }
+    return slab;
+}
+
 void* APairArena::AllocateLocked(std::size_t bytes, std::size_t align) noexcept {
     static_assert(sizeof(Slab) <= kHeader && kHeader % kAlign == 0, "slab header");
     if (bytes > static_cast<std::size_t>(-1) / 2) return nullptr;
     bytes = RoundUp(bytes == 0 ? 1 : bytes);
     Slab* slab = current_;
-    if (slab == nullptr || static_cast<std::size_t>(slab->end - AlignUp(slab->bump, align)) < bytes) {
-        bool dedicated = bytes > kSlabSize - kHeader;  // a block of its own
-        std::size_t size = dedicated ? kHeader + bytes : kSlabSize;
-        void* memory = NewSlab(size);
-        if (memory == nullptr) return nullptr;
-        slab = static_cast<Slab*>(memory);
-        slab->bump = static_cast<char*>(memory) + kHeader;
-        slab->end = static_cast<char*>(memory) + size;
-        slab->last = nullptr;
-        slab->live = 0;
-        slab->shared = shared_;
-        slab->size = size;
-        slab->current = !dedicated;
-        ZEFA_POISON(slab->bump, size - kHeader);
-        if (!dedicated) {
-            if (current_ != nullptr) {
-                current_->current = false;
-                if (current_->live == 0) DeleteSlab(current_);
-            }
-            current_ = slab;
-        }
+    if (slab == nullptr || static_cast<std::size_t>(slab->top - AlignUp(slab->bump, align)) < bytes) {
+        slab = FreshSlab(bytes);
+        if (slab == nullptr) return nullptr;
     }
     char* block = AlignUp(slab->bump, align);  // a new slab starts 16-aligned
     slab->bump = block + bytes;
     slab->last = block;
+    slab->lastItem = nullptr;
     ++slab->live;
     ZEFA_UNPOISON(block, bytes);
     return block;
 }
 
-void APairArena::TrimSlow(void* block, std::size_t bytes) noexcept {
-    Slab* slab = SlabOf(block);
-    char* at = static_cast<char*>(block);
-    if (slab->last != at || !slab->current) return;
-    char* end = at + RoundUp(bytes == 0 ? 1 : bytes);
-    if (end >= slab->bump) return;
-    ZEFA_POISON(end, static_cast<std::size_t>(slab->bump - end));
-    slab->bump = end;
+void* APairArena::AllocateRoomLocked(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept {
+    if (size > static_cast<std::size_t>(-1) / 4 || room > static_cast<std::size_t>(-1) / 4) return nullptr;
+    std::size_t object = RoundUp(size == 0 ? 1 : size);
+    Slab* slab = current_;
+    auto fits = [&](Slab* s) {
+        auto top = reinterpret_cast<uintptr_t>(s->top);
+        auto bump = reinterpret_cast<uintptr_t>(s->bump);
+        if (top - bump < object) return false;
+        uintptr_t item = (top - object) & ~uintptr_t(align - 1);
+        return item >= bump && item - bump >= room;
+    };
+    if (slab == nullptr || !fits(slab)) {
+        // Room for the object, its alignment and the room, however placed.
+        slab = FreshSlab(object + room + align);
+        if (slab == nullptr) return nullptr;
+        if (!slab->current) {
+            // A block of its own, larger than a slab: the object goes first,
+            // where its address still leads to the header.
+            char* item = AlignUp(slab->bump, align);
+            *roomAt = item + object;
+            slab->bump = *roomAt + room;
+            ++slab->live;
+            ZEFA_UNPOISON(item, object + room);
+            return item;
+        }
+    }
+    char* item = AlignDown(slab->top - object, align);
+    *roomAt = slab->bump;
+    slab->last = slab->bump;
+    slab->bump += room;
+    slab->topBefore = slab->top;
+    slab->top = item;
+    slab->lastItem = item;
+    ++slab->live;
+    ZEFA_UNPOISON(item, static_cast<std::size_t>(slab->topBefore - item));
+    ZEFA_UNPOISON(*roomAt, room);
+    return item;
+}
+
+void APairArena::TrimRoomSlow(char* room, std::size_t used) noexcept {
+    Slab* slab = SlabOf(room);
+    if (slab->lastItem == nullptr || slab->last != room || room + used >= slab->bump) return;
+    ZEFA_POISON(room + used, static_cast<std::size_t>(slab->bump - (room + used)));
+    slab->bump = room + used;
 }
 
 void APairArena::FreeSlow(void* block) noexcept {
@@ -212,7 +265,14 @@ void APairArena::FreeSlow(void* block) noexcept {
 
 void APairArena::FreeLocked(Slab* slab, void* block) noexcept {
     char* at = static_cast<char*>(block);
-    if (slab->last == at) {  // the latest block: its room can be used again
+    if (slab->lastItem == at) {  // the latest object with a room: both can be used again
+        ZEFA_POISON(at, static_cast<std::size_t>(slab->topBefore - at));
+        ZEFA_POISON(slab->last, static_cast<std::size_t>(slab->bump - slab->last));
+        slab->top = slab->topBefore;
+        slab->bump = slab->last;
+        slab->last = nullptr;
+        slab->lastItem = nullptr;
+    } else if (slab->last == at && slab->lastItem == nullptr) {  // the latest block
         ZEFA_POISON(at, static_cast<std::size_t>(slab->bump - at));
         slab->bump = at;
         slab->last = nullptr;
@@ -220,8 +280,10 @@ void APairArena::FreeLocked(Slab* slab, void* block) noexcept {
     if (--slab->live != 0) return;
     if (slab->current) {  // empty but still in use: start it afresh
         slab->bump = reinterpret_cast<char*>(slab) + kHeader;
+        slab->top = reinterpret_cast<char*>(slab) + slab->size;
         slab->last = nullptr;
-        ZEFA_POISON(slab->bump, static_cast<std::size_t>(slab->end - slab->bump));
+        slab->lastItem = nullptr;
+        ZEFA_POISON(slab->bump, static_cast<std::size_t>(slab->top - slab->bump));
         return;
     }
     DeleteSlab(slab);

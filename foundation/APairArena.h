@@ -1,7 +1,9 @@
 // APairArena: the allocator of pair items and their texts.
 //
 // Items are carved from 64 KB slabs aligned to their size, so the slab of
-// any item is found from its address.  Slabs are whole pages from the system
+// any item is found from its address.  An item with inline texts is cut from
+// the slab's top down and its texts from the bottom up, so texts of any
+// length pack without padding before the next item.  Slabs are whole pages from the system
 // (no heap header next to them, so a slab costs its own pages only); each slab counts its live items and is
 // released when the last one is destroyed, whoever destroys it (the list's
 // destructor, Truncate, or a plain delete).  A pair list holds one arena, so
@@ -22,6 +24,12 @@
 #endif
 #endif
 
+#if defined(__GNUC__)
+#define ZEFA_ARENA_INLINE inline __attribute__((always_inline))
+#else
+#define ZEFA_ARENA_INLINE inline
+#endif
+
 class APairArena {
 public:
     APairArena() = default;
@@ -38,11 +46,12 @@ public:
 #if !defined(ZEFA_ARENA_ASAN)
         std::size_t rounded = (bytes + (kGrain - 1)) & ~(kGrain - 1);
         if (!shared_ && current_ != nullptr && rounded != 0 && rounded <= kSlabSize) {
-            // The slab's end is aligned to the slab size, so block <= end.
+            // Both ends of a slab's free room are aligned: block <= top.
             char* block = AlignUp(current_->bump, align);
-            if (static_cast<std::size_t>(current_->end - block) >= rounded) {
+            if (static_cast<std::size_t>(current_->top - block) >= rounded) {
                 current_->bump = block + rounded;
                 current_->last = block;
+                current_->lastItem = nullptr;
                 ++current_->live;
                 return block;
             }
@@ -50,15 +59,42 @@ public:
 #endif
         return AllocateSlow(bytes, align);
     }
-    // Shrinks the latest allocation of its slab to `bytes` (no-op otherwise).
-    static void Trim(void* block, std::size_t bytes) noexcept {
+    // An object of `size` bytes aligned to `align` and, in the same slab,
+    // `room` bytes at *roomAt for its texts, which live and die with it.
+    // Objects are cut from the slab's top down and rooms from its bottom up,
+    // so a room needs no padding for the object after it.  Null without
+    // storage.
+    ZEFA_ARENA_INLINE void* AllocateWithRoom(std::size_t size, std::size_t room, std::size_t align,
+                                             char** roomAt) noexcept {
 #if !defined(ZEFA_ARENA_ASAN)
-        Slab* slab = SlabOf(block);
-        char* at = static_cast<char*>(block);
-        char* end = at + ((bytes + (kGrain - 1)) & ~(kGrain - 1));
-        if (slab->last == at && slab->current && bytes != 0 && end < slab->bump) slab->bump = end;
+        Slab* slab = current_;
+        if (!shared_ && slab != nullptr && size <= kSlabSize && room <= kSlabSize) {
+            char* bump = slab->bump;
+            char* top = slab->top;
+            auto at = (reinterpret_cast<uintptr_t>(top) - size) & ~uintptr_t(align - 1);  // the slab starts above size
+            if (at >= reinterpret_cast<uintptr_t>(bump) && at - reinterpret_cast<uintptr_t>(bump) >= room) {
+                auto* item = reinterpret_cast<char*>(at);
+                slab->last = bump;
+                slab->bump = bump + room;
+                slab->topBefore = top;
+                slab->top = item;
+                slab->lastItem = item;
+                ++slab->live;
+                *roomAt = bump;
+                return item;
+            }
+        }
+#endif
+        return AllocateRoomSlow(size, room, align, roomAt);
+    }
+    // Gives back the end of the latest room beyond `used` bytes (no-op for
+    // any other block).
+    static void TrimRoom(char* room, std::size_t used) noexcept {
+#if !defined(ZEFA_ARENA_ASAN)
+        Slab* slab = SlabOf(room);
+        if (slab->lastItem != nullptr && slab->last == room && room + used < slab->bump) slab->bump = room + used;
 #else
-        TrimSlow(block, bytes);
+        TrimRoomSlow(room, used);
 #endif
     }
     // Ends the life of a block; the slab goes when its last block does.
@@ -66,7 +102,7 @@ public:
 #if !defined(ZEFA_ARENA_ASAN)
         if (block != nullptr) {
             Slab* slab = SlabOf(block);
-            if (!slab->shared && slab->last != block && slab->live > 1) {
+            if (!slab->shared && slab->last != block && slab->lastItem != block && slab->live > 1) {
                 --slab->live;
                 return;
             }
@@ -93,22 +129,32 @@ private:
     static char* AlignUp(char* at, std::size_t align) {
         return reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(at) + (align - 1)) & ~uintptr_t(align - 1));
     }
+    static char* AlignDown(char* at, std::size_t align) {
+        return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(at) & ~uintptr_t(align - 1));
+    }
+    // The free room of a slab is [bump, top): blocks and rooms grow up from
+    // the header, objects with a room grow down from the end.
     struct Slab {
         char* bump;        // next free byte
-        char* end;         // end of the slab
-        char* last;        // latest block, which may still be trimmed or taken back
+        char* top;         // end of the free room
+        char* last;        // latest block or room, which may still be trimmed or taken back
+        char* lastItem;    // latest object with a room (then `last` is its room), or null
+        char* topBefore;   // top before lastItem was cut
         uint32_t live;     // blocks not yet freed
         bool current;      // an arena still allocates from it
         bool shared;       // belongs to the process-wide arena
         std::size_t size;  // bytes of the slab's own allocation
     };
     void* AllocateSlow(std::size_t bytes, std::size_t align) noexcept;
-    static void TrimSlow(void* block, std::size_t bytes) noexcept;
+    void* AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept;
+    static void TrimRoomSlow(char* room, std::size_t used) noexcept;
     static void FreeSlow(void* block) noexcept;
     static Slab* SlabOf(void* block) {
         return reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kSlabSize - 1});
     }
     void* AllocateLocked(std::size_t bytes, std::size_t align) noexcept;
+    void* AllocateRoomLocked(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept;
+    Slab* FreshSlab(std::size_t bytes) noexcept;
     static void FreeLocked(Slab* slab, void* block) noexcept;
     static void* NewSlab(std::size_t size, bool* zeroed = nullptr) noexcept;
     static void DeleteSlab(Slab* slab) noexcept;

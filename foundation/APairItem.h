@@ -2,8 +2,8 @@
 // into a list and able to write itself as name=value.
 //
 // The name and the value live in one heap block ("name\0value\0"); an item
-// made by the engine's readers keeps that block in the same allocation as
-// the object itself, so a form field costs one allocation.
+// made by the engine's readers keeps that block in the same slab as the
+// object itself, so a form field costs one allocation.
 #pragma once
 
 #include <atomic>
@@ -54,16 +54,21 @@ public:
     // plain delete; allocation failure gives null, never an exception.
     // `align` is the object's own alignment (a list knows its item type; at
     // most 16), so that items of 8-aligned types pack at an 8-byte grain.
+    // With roomAt, the room is placed apart from the object in the same
+    // slab and *roomAt says where; otherwise it follows the object.
     struct InArena {
         APairArena* arena;
         std::size_t room;
         std::size_t align = 16;
+        char** roomAt = nullptr;
     };
     static void* operator new(std::size_t size) noexcept;
-    static void* operator new(std::size_t size, InArena where) noexcept {
+    ZEFA_ARENA_INLINE static void* operator new(std::size_t size, InArena where) noexcept {
         if (where.room > static_cast<std::size_t>(-1) / 2 - size) return nullptr;
         APairArena* arena = where.arena != nullptr ? where.arena : &APairArena::Loose();
-        return where.align <= 8 ? arena->Allocate(size + where.room, 8) : arena->Allocate(size + where.room);
+        std::size_t align = where.align <= 8 ? 8 : 16;
+        if (where.roomAt != nullptr) return arena->AllocateWithRoom(size, where.room, align, where.roomAt);
+        return arena->Allocate(size + where.room, align);
     }
     static void operator delete(void* block) noexcept { APairArena::Free(block); }
     static void operator delete(void* block, InArena) noexcept { APairArena::Free(block); }

@@ -81,22 +81,16 @@ protected:
     // allocation; value may be null.  Null when storage cannot be had.
     template <class T>
     T* CreateItem(const char* name, std::size_t nameLength, const char* value, std::size_t valueLength);
-    // A new empty item of type T with `room` bytes after it (InlineText).
+    // A new empty item of type T with `room` bytes for its texts in the same
+    // slab, at *text.
     template <class T>
-    T* CreateRoomy(std::size_t room) {
-        if (room >= APairItem::kOffsetMask) return nullptr;
+    T* CreateRoomy(std::size_t room, char** text) {
         static_assert(alignof(T) <= 16, "pair items are at most 16-aligned");
-        return new (APairItem::InArena{&arena_, room, alignof(T)}) T();
+        if (room >= APairItem::kOffsetMask) return nullptr;
+        return new (APairItem::InArena{&arena_, room, alignof(T), text}) T();
     }
-    template <class T>
-    static char* InlineText(T* item) {
-        return reinterpret_cast<char*>(item) + sizeof(T);
-    }
-    // Gives the room after a CreateRoomy item beyond `used` bytes back.
-    template <class T>
-    static void TrimRoom(T* item, std::size_t used) {
-        APairArena::Trim(item, sizeof(T) + used);
-    }
+    // Gives the room of the latest CreateRoomy item beyond `used` bytes back.
+    static void TrimRoom(char* text, std::size_t used) { APairArena::TrimRoom(text, used); }
     // Stores the "name\0value\0" texts laid out in the item's room.
     static void AdoptInline(APairItem* item, char* text, std::size_t nameLength, bool hasValue) {
         item->AdoptInline(text, static_cast<uint32_t>(nameLength), hasValue);
@@ -115,9 +109,9 @@ T* APairList::CreateItem(const char* name, std::size_t nameLength, const char* v
                          std::size_t valueLength) {
     if (nameLength >= APairItem::kOffsetMask - 1 || valueLength >= APairItem::kOffsetMask) return nullptr;
     std::size_t room = nameLength + 1 + (value != nullptr ? valueLength + 1 : 0);
-    T* item = CreateRoomy<T>(room);
+    char* text = nullptr;
+    T* item = CreateRoomy<T>(room, &text);
     if (item == nullptr) return nullptr;
-    char* text = reinterpret_cast<char*>(item) + sizeof(T);
     CopyInline(text, name, nameLength, value, valueLength);
     item->AdoptInline(text, static_cast<uint32_t>(nameLength), value != nullptr);
     return item;

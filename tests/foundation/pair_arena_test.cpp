@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cgi/AFormList.h"
 #include "foundation/APairList.h"
@@ -64,7 +65,7 @@ TEST(APairArena, FormFieldsPackAtEightBytesAndStayIndexed) {
         if (AddressOf(item) % 16 != 0) someOnlyEightAligned = true;
     }
     EXPECT_TRUE(someOnlyEightAligned);
-    for (int i = 0; i < 3000; i += 7) {
+    for (int i = 0; i < 3000; ++i) {
         std::string name = "k" + std::string(i % 13, 'x') + std::to_string(i);
         AFormItem* field = list.FindField(name.c_str());
         ASSERT_NE(field, nullptr) << name;
@@ -74,6 +75,28 @@ TEST(APairArena, FormFieldsPackAtEightBytesAndStayIndexed) {
     // the next one.
     ASSERT_EQ(list.ReadString("k0=0&k0=1&kfresh=2"), 2);
     EXPECT_STREQ(list.FindValue("kfresh"), "2");
+}
+
+TEST(APairArena, TextsLargerThanASlabAndTokensAtSlabEndsStayIntact) {
+    APairList list;
+    std::vector<std::string> values;
+    for (int i = 0; i < 40; ++i) {
+        // Mostly short values, now and then one of 70 KB or 16 KB, so that
+        // objects and texts meet at the end of slabs and some need a block
+        // of their own.
+        std::size_t length = i % 9 == 4 ? 70000 : i % 5 == 2 ? 16383 : static_cast<std::size_t>(i);
+        values.push_back(std::string(length, static_cast<char>('a' + i % 26)));
+        ASSERT_NE(list.Add(("n" + std::to_string(i)).c_str(), values.back().c_str()), nullptr);
+    }
+    for (int i = 0; i < 40; ++i) {
+        const char* value = list.FindValue(("n" + std::to_string(i)).c_str());
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value, values[static_cast<std::size_t>(i)]) << i;
+    }
+    list.Truncate(10);
+    ASSERT_NE(list.Add("after", "truncate"), nullptr);
+    EXPECT_STREQ(list.FindValue("after"), "truncate");
+    EXPECT_EQ(list.FindValue("n9"), values[9]);
 }
 
 }  // namespace
