@@ -3,7 +3,8 @@
 # program (engine_request) against a plain C program doing the same job
 # (plain_request).  For each it prints the instructions per body byte
 # (valgrind --tool=callgrind, whole process, start-up included) and the peak
-# resident memory (/usr/bin/time -f %M, without valgrind).
+# resident memory (/usr/bin/time -f %M, without valgrind); then where the
+# engine's resident pages are once the request is read (resident_request).
 #
 #   bench/request/measure.sh [BUILD-DIR]     (default: build)
 #
@@ -16,7 +17,7 @@ case $build in /*) ;; *) build=$(pwd)/$build ;; esac
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" >/dev/null
 fi
-cmake --build "$build" --target engine_request plain_request -j "$(nproc)" >/dev/null
+cmake --build "$build" --target engine_request resident_request plain_request -j "$(nproc)" >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -63,3 +64,4 @@ for program in engine_request plain_request; do
     'BEGIN { printf "%-16s %14d %14.2f %12d\n", p, i, i / s, m }'
   if [ -n "${ZEFA_KEEP_PROFILE:-}" ]; then cp "$work/$program.out" "$ZEFA_KEEP_PROFILE.$program"; fi
 done
+echo "engine_request after reading, $("$build/bench/resident_request" "$wanted" <"$work/body")"
