@@ -250,6 +250,8 @@ void* APairArena::AllocateRoomLocked(std::size_t size, std::size_t room, std::si
 
 void APairArena::TrimRoomSlow(char* room, std::size_t used) noexcept {
     Slab* slab = SlabOf(room);
+    std::unique_lock<std::mutex> lock;
+    if (slab->shared) lock = std::unique_lock<std::mutex>(LooseMutex());
     if (slab->lastItem == nullptr || slab->last != room || room + used >= slab->bump) return;
     ZEFA_POISON(room + used, static_cast<std::size_t>(slab->bump - (room + used)));
     slab->bump = room + used;

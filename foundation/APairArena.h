@@ -92,10 +92,12 @@ public:
     static void TrimRoom(char* room, std::size_t used) noexcept {
 #if !defined(ZEFA_ARENA_ASAN)
         Slab* slab = SlabOf(room);
-        if (slab->lastItem != nullptr && slab->last == room && room + used < slab->bump) slab->bump = room + used;
-#else
-        TrimRoomSlow(room, used);
+        if (!slab->shared) {
+            if (slab->lastItem != nullptr && slab->last == room && room + used < slab->bump) slab->bump = room + used;
+            return;
+        }
 #endif
+        TrimRoomSlow(room, used);
     }
     // Ends the life of a block; the slab goes when its last block does.
     static void Free(void* block) noexcept {
