@@ -199,7 +199,7 @@ std::string StdoutCapture::Take() {
 std::string StdoutCapture::Peek() const { return ReadFile(path_); }
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                         const std::string& input) {
+                         const std::string& input, const std::string& cwd) {
     std::string dir = TestDirectory("process");
     static int counter = 0;
     std::string stem = dir + "/" + std::to_string(getpid()) + "-" + std::to_string(counter++);
@@ -214,6 +214,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         std::vector<char*> args, envp;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

@@ -78,16 +78,16 @@ private:
 };
 
 // Runs a command line with the environment given (NAME=value entries; the
-// rest of the environment is dropped) and input on its standard input; the
-// standard output and the exit status come back.  stderrOut receives the
-// standard error when given.
+// rest of the environment is dropped, the sanitizer settings travel) and
+// input on its standard input, in the working directory cwd when one is
+// given; its standard output, standard error and exit status come back.
 struct ProcessResult {
     std::string out;
     std::string err;
     int status = -1;
 };
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                         const std::string& input = std::string());
+                         const std::string& input = std::string(), const std::string& cwd = std::string());
 
 // A fresh directory under the build tree for one test's files.
 std::string TestDirectory(const std::string& name);

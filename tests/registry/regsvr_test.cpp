@@ -8,36 +8,26 @@
 // so that Kovo can only reach the module through the registry, unless a test
 // puts a copy beside it.
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "control/ZefaIds.h"
 #include "platform/automation/IClassFactory.h"
 #include "platform/registry/CRegistry.h"
+#include "tests/control/ZefaTestHost.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kBin = ZEFA_BIN_DIR;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void WriteAll(const std::string& path, const std::string& bytes)
 {
@@ -46,45 +36,12 @@ void WriteAll(const std::string& path, const std::string& bytes)
     chmod(path.c_str(), 0644);
 }
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = ProcessResult;
 
-// Runs argv in directory cwd with exactly the environment env (plus the
-// sanitizer settings, so that an instrumented child reports as the test does).
-Outcome RunIn(const std::string& cwd, const std::vector<std::string>& argv, std::vector<std::string> env)
+// Runs argv in directory cwd with exactly the environment env.
+Outcome RunIn(const std::string& cwd, const std::vector<std::string>& argv, const std::vector<std::string>& env)
 {
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = getenv(name)) env.push_back(std::string(name) + "=" + value);
-    char tmpl[] = "/tmp/zefa-regsvr-run-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    const std::string out = dir + "/out", err = dir + "/err";
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open("/dev/null", O_RDONLY);
-        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(in, 0);
-        dup2(o, 1);
-        dup2(e, 2);
-        if (chdir(cwd.c_str()) != 0) _exit(126);
-        std::vector<char*> args, envp;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (const std::string& v : env) envp.push_back(const_cast<char*>(v.c_str()));
-        envp.push_back(nullptr);
-        execve(args[0], args.data(), envp.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Outcome r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    fs::remove_all(dir);
-    return r;
+    return RunProcess(argv, env, std::string(), cwd);
 }
 
 // The classes whose factories the module holds: the control always, each
@@ -205,7 +162,7 @@ TEST_F(Regsvr, RegisteringWritesExactlyTheModulesEntries)
     CRegistry expected;
     ASSERT_TRUE(expected.Parse(seed));
     AddZefaEntries(expected, module, root + "/mod");
-    EXPECT_EQ(ReadAll(registry), expected.Format());
+    EXPECT_EQ(ReadFile(registry), expected.Format());
     struct stat st;
     ASSERT_EQ(stat(registry.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
@@ -215,14 +172,14 @@ TEST_F(Regsvr, UnregisteringRestoresTheFileByteForByte)
 {
     const std::string seed = SeedRegistry();
     ASSERT_EQ(RunRegsvr({module}).status, 0);
-    ASSERT_NE(ReadAll(registry), seed);
+    ASSERT_NE(ReadFile(registry), seed);
     Outcome r = RunRegsvr({"-u", module});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "DllUnregisterServer " + module + ": S_OK (0x00000000)\n");
-    EXPECT_EQ(ReadAll(registry), seed);
+    EXPECT_EQ(ReadFile(registry), seed);
     // Unregistering what is not there changes nothing and succeeds.
     EXPECT_EQ(RunRegsvr({"-u", module}).status, 0);
-    EXPECT_EQ(ReadAll(registry), seed);
+    EXPECT_EQ(ReadFile(registry), seed);
 }
 
 TEST_F(Regsvr, KovoFindsTheModuleThroughTheRegistryUntilItIsUnregistered)
@@ -288,7 +245,7 @@ TEST_F(Regsvr, TheFirstFailingStepStopsWithItsCode)
         Outcome r = RunRegsvr(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.out.find(": SELFREG_E_TYPELIB (0x80040200)"), std::string::npos) << r.out;
-        EXPECT_EQ(ReadAll(registry), seed);
+        EXPECT_EQ(ReadFile(registry), seed);
     }
 }
 
