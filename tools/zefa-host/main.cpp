@@ -1,10 +1,8 @@
 // zefa-host: the script host.  Creates one control of class ZefaLib.Zefa from
-// the control module, as any host does (dlopen, DllGetClassObject, the class
-// factory), resets it or loads it from a form file, and runs a script of
-// member calls against it.  Standard output carries only what the control
+// the control module, as any host does (the module loaded, DllGetClassObject,
+// the class factory), resets it or loads it from a form file, and runs a
+// script of member calls against it.  Standard output carries only what the control
 // writes, so a script can be a CGI program.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "control/ZefaEntryPoints.h"
 #include "control/ZefaIds.h"
 #include "platform/automation/IClassFactory.h"
 #include "platform/automation/TypeInfo.h"
+#include "platform/forms/CControlModule.h"
 #include "platform/forms/FormFile.h"
 #include "tools/zefa-host/ModuleLocator.h"
 #include "tools/zefa-host/ScriptRunner.h"
@@ -57,6 +55,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     return true;
 }
 
+// Never deleted: the module stays loaded until the process ends, as its
+// static objects outlive every object made from it.
+CControlModule* module = nullptr;
+
 // Creates the control from the module; null (with a message) on failure.
 IDispatch* CreateControl() {
     std::string how;
@@ -65,18 +67,14 @@ IDispatch* CreateControl() {
         std::fprintf(stderr, "zefa-host: cannot find %s: %s\n", kZefaModuleFile, how.c_str());
         return nullptr;
     }
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    module = CControlModule::Load(path, &error);
     if (module == nullptr) {
-        std::fprintf(stderr, "zefa-host: cannot load %s: %s\n", path.c_str(), dlerror());
-        return nullptr;
-    }
-    auto getClassObject = reinterpret_cast<DllGetClassObjectFunction>(dlsym(module, "DllGetClassObject"));
-    if (getClassObject == nullptr) {
-        std::fprintf(stderr, "zefa-host: %s exports no DllGetClassObject\n", path.c_str());
+        std::fprintf(stderr, "zefa-host: cannot load %s: %s\n", path.c_str(), error.c_str());
         return nullptr;
     }
     IClassFactory* factory = nullptr;
-    HRESULT hr = getClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    HRESULT hr = module->GetClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory));
     if (FAILED(hr) || factory == nullptr) {
         std::fprintf(stderr, "zefa-host: no class object for %s: %s\n", kZefaClassName, FormatHResult(hr).c_str());
         return nullptr;
@@ -88,8 +86,6 @@ IDispatch* CreateControl() {
         std::fprintf(stderr, "zefa-host: cannot create %s: %s\n", kZefaClassName, FormatHResult(hr).c_str());
         return nullptr;
     }
-    // The module stays loaded until the process ends: its static objects
-    // outlive every object made from it.
     return control;
 }
 
