@@ -17,9 +17,9 @@ extern "C" __attribute__((weak, visibility("default"))) const char* zefa_registr
 
 namespace {
 
-std::string FolderOf(const char* path, size_t length)
+// Empty when the path has no folder part.
+std::string FolderOf(std::string_view p)
 {
-    std::string_view p(path, length);
     size_t slash = p.rfind('/');
     if (slash == std::string_view::npos) return std::string();
     return slash == 0 ? std::string("/") : std::string(p.substr(0, slash));
@@ -47,11 +47,11 @@ const char* StartedAs()
 
 std::string ProgramDirectory()
 {
-    if (const char* started = StartedAs()) return FolderOf(started, std::strlen(started));
+    if (const char* started = StartedAs()) return FolderOf(started);
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return std::string();
-    return FolderOf(buf, static_cast<size_t>(n));
+    return FolderOf(std::string_view(buf, static_cast<size_t>(n)));
 }
 
 std::string RegistryPath(const std::string& programDirectory)
@@ -93,9 +93,8 @@ bool RegistryFileTrusted(const char* path, std::string* why)
         return false;
     }
     if (!OwnedSafely(st, "the registry file", why)) return false;
-    std::string p(path);
-    size_t slash = p.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : p.substr(0, slash));
+    std::string dir = FolderOf(path);
+    if (dir.empty()) dir = ".";
     if (stat(dir.c_str(), &st) != 0) {
         if (why) *why = "the registry's folder cannot be read";
         return false;
