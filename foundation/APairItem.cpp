@@ -1,7 +1,6 @@
 // APairItem: a name/value pair owning its texts in one block.
 #include "foundation/APairItem.h"
 
-#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -10,8 +9,6 @@
 #include "foundation/APairArena.h"
 
 void* APairItem::operator new(std::size_t size) noexcept { return APairArena::Loose().Allocate(size); }
-
-
 
 APairItem::~APairItem() { Release(); }
 

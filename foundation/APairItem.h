@@ -49,26 +49,22 @@ public:
     APairItem* NextPair() const { return From(next); }
 
     // Objects of this family live in the slabs of an APairArena: a list's
-    // own, or the process-wide one for a plain `new`.  `room` extra bytes
-    // after the object can carry its texts.  Every form is released by a
-    // plain delete; allocation failure gives null, never an exception.
-    // `align` is the object's own alignment (a list knows its item type; at
-    // most 16), so that items of 8-aligned types pack at an 8-byte grain.
-    // With roomAt, the room is placed apart from the object in the same
-    // slab and *roomAt says where; otherwise it follows the object.
+    // own, or the process-wide one for a plain `new`.  Every form is
+    // released by a plain delete; allocation failure gives null, never an
+    // exception.  InArena places an object in `arena` with `room` bytes for
+    // its texts apart from it in the same slab, at *roomAt.  `align` is the
+    // object's own alignment (a list knows its item type; at most 16), so
+    // that items of 8-aligned types pack at an 8-byte grain.
     struct InArena {
         APairArena* arena;
         std::size_t room;
-        std::size_t align = 16;
-        char** roomAt = nullptr;
+        std::size_t align;
+        char** roomAt;
     };
     static void* operator new(std::size_t size) noexcept;
     ZEFA_ARENA_INLINE static void* operator new(std::size_t size, InArena where) noexcept {
         if (where.room > static_cast<std::size_t>(-1) / 2 - size) return nullptr;
-        APairArena* arena = where.arena != nullptr ? where.arena : &APairArena::Loose();
-        std::size_t align = where.align <= 8 ? 8 : 16;
-        if (where.roomAt != nullptr) return arena->AllocateWithRoom(size, where.room, align, where.roomAt);
-        return arena->Allocate(size + where.room, align);
+        return where.arena->AllocateWithRoom(size, where.room, where.align <= 8 ? 8 : 16, where.roomAt);
     }
     static void operator delete(void* block) noexcept { APairArena::Free(block); }
     static void operator delete(void* block, InArena) noexcept { APairArena::Free(block); }
