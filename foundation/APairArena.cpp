@@ -28,13 +28,10 @@
 
 namespace {
 
-constexpr std::size_t kGrain = 8;  // as APairArena::kGrain
 constexpr std::size_t kHeader = 64;  // room for the slab header, keeping blocks aligned
 #if !defined(ZEFA_ARENA_MMAP)
 constexpr std::align_val_t kSlabAlign{APairArena::kSlabSize};
 #endif
-
-inline std::size_t RoundUp(std::size_t n) { return (n + (kGrain - 1)) & ~(kGrain - 1); }
 
 std::mutex& LooseMutex() {
     static std::mutex mutex;

@@ -44,7 +44,7 @@ public:
     // cut at an 8-byte grain.
     void* Allocate(std::size_t bytes, std::size_t align = kAlign) noexcept {
 #if !defined(ZEFA_ARENA_ASAN)
-        std::size_t rounded = (bytes + (kGrain - 1)) & ~(kGrain - 1);
+        std::size_t rounded = RoundUp(bytes);
         if (!shared_ && current_ != nullptr && rounded != 0 && rounded <= kSlabSize) {
             // Both ends of a slab's free room are aligned: block <= top.
             char* block = AlignUp(current_->bump, align);
@@ -128,6 +128,7 @@ public:
 private:
     static constexpr std::size_t kAlign = 16;
     static constexpr std::size_t kGrain = 8;
+    static std::size_t RoundUp(std::size_t n) { return (n + (kGrain - 1)) & ~(kGrain - 1); }
     static char* AlignUp(char* at, std::size_t align) {
         return reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(at) + (align - 1)) & ~uintptr_t(align - 1));
     }
