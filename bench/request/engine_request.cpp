@@ -1,8 +1,6 @@
 // The engine's side of the whole-process measurement: a CGI program that
 // reads its request with ACGI and looks up one field by name, as a host
 // program would, then writes that field's value as a tiny page.
-#include <cstdio>
-#include <cstdlib>
 
 #include "cgi/ACGI.h"
 
@@ -10,8 +8,9 @@ int main(int argc, char** argv) {
     const char* wanted = argc > 1 ? argv[1] : "f1";
     ACGI engine;
     engine.ReadRequest();
+    const char* value = engine.FindValue(wanted);
     engine.WriteHtmlHeader();
-    engine.DoTag("P", nullptr, engine.FindValue(wanted) != nullptr ? engine.FindValue(wanted) : "");
+    engine.DoTag("P", nullptr, value != nullptr ? value : "");
     engine.EndLine();
     return 0;
 }
