@@ -276,7 +276,10 @@ void Compare(ACGI& engine, const Model& model) {
         const Field& field = model.fields[i];
         if (i != 0) query += '&';
         query += field.name;
-        if (field.value) query += "=" + Encoded(*field.value);
+        if (field.value) {
+            query += '=';
+            query += Encoded(*field.value);
+        }
     }
     std::ostringstream written;
     AStreamOutput out(&written);
