@@ -10,6 +10,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if __has_include(<ext/stdio_sync_filebuf.h>)
 #include <ext/stdio_sync_filebuf.h>
 #define ZEFA_HAVE_STDIO_SYNC_FILEBUF 1
