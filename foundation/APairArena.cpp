@@ -148,10 +148,10 @@ APairArena::~APairArena() {
     current_ = nullptr;
 }
 
-void* APairArena::AllocateSlow(std::size_t bytes, std::size_t align) noexcept {
-    if (!shared_) return AllocateLocked(bytes, align);
+void* APairArena::Allocate(std::size_t bytes) noexcept {
+    if (!shared_) return AllocateLocked(bytes);
     std::lock_guard<std::mutex> lock(LooseMutex());
-    return AllocateLocked(bytes, align);
+    return AllocateLocked(bytes);
 }
 
 void* APairArena::AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept {
@@ -188,16 +188,16 @@ APairArena::Slab* APairArena::FreshSlab(std::size_t bytes) noexcept {
     return slab;
 }
 
-void* APairArena::AllocateLocked(std::size_t bytes, std::size_t align) noexcept {
+void* APairArena::AllocateLocked(std::size_t bytes) noexcept {
     static_assert(sizeof(Slab) <= kHeader && kHeader % kAlign == 0, "slab header");
     if (bytes > static_cast<std::size_t>(-1) / 2) return nullptr;
     bytes = RoundUp(bytes == 0 ? 1 : bytes);
     Slab* slab = current_;
-    if (slab == nullptr || static_cast<std::size_t>(slab->top - AlignUp(slab->bump, align)) < bytes) {
+    if (slab == nullptr || static_cast<std::size_t>(slab->top - AlignUp(slab->bump, kAlign)) < bytes) {
         slab = FreshSlab(bytes);
         if (slab == nullptr) return nullptr;
     }
-    char* block = AlignUp(slab->bump, align);  // a new slab starts 16-aligned
+    char* block = AlignUp(slab->bump, kAlign);  // a new slab starts 16-aligned
     slab->bump = block + bytes;
     slab->last = block;
     slab->lastItem = nullptr;

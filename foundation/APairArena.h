@@ -39,26 +39,11 @@ public:
     // Gives up the current slab; the items in it live on until destroyed.
     ~APairArena();
 
-    // At least `bytes` bytes aligned to `align` (8 or 16: 16 suits any pair
-    // item, 8 one whose type says so); null without storage.  Blocks are
-    // cut at an 8-byte grain.
-    void* Allocate(std::size_t bytes, std::size_t align = kAlign) noexcept {
-#if !defined(ZEFA_ARENA_ASAN)
-        std::size_t rounded = RoundUp(bytes);
-        if (!shared_ && current_ != nullptr && rounded != 0 && rounded <= kSlabSize) {
-            // Both ends of a slab's free room are aligned: block <= top.
-            char* block = AlignUp(current_->bump, align);
-            if (static_cast<std::size_t>(current_->top - block) >= rounded) {
-                current_->bump = block + rounded;
-                current_->last = block;
-                current_->lastItem = nullptr;
-                ++current_->live;
-                return block;
-            }
-        }
-#endif
-        return AllocateSlow(bytes, align);
-    }
+    // At least `bytes` bytes aligned to 16 (which suits any pair item), cut
+    // at an 8-byte grain; null without storage.  Plain `new` of a pair item
+    // takes this path, always on the process-wide arena, so it has no
+    // inline fast path: lists place their items with AllocateWithRoom.
+    void* Allocate(std::size_t bytes) noexcept;
     // An object of `size` bytes aligned to `align` and, in the same slab,
     // `room` bytes at *roomAt for its texts, which live and die with it.
     // Objects are cut from the slab's top down and rooms from its bottom up,
@@ -148,14 +133,13 @@ private:
         bool shared;       // belongs to the process-wide arena
         std::size_t size;  // bytes of the slab's own allocation
     };
-    void* AllocateSlow(std::size_t bytes, std::size_t align) noexcept;
     void* AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept;
     static void TrimRoomSlow(char* room, std::size_t used) noexcept;
     static void FreeSlow(void* block) noexcept;
     static Slab* SlabOf(void* block) {
         return reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kSlabSize - 1});
     }
-    void* AllocateLocked(std::size_t bytes, std::size_t align) noexcept;
+    void* AllocateLocked(std::size_t bytes) noexcept;
     void* AllocateRoomLocked(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept;
     Slab* FreshSlab(std::size_t bytes) noexcept;
     static void FreeLocked(Slab* slab, void* block) noexcept;
