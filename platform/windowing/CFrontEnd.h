@@ -15,6 +15,29 @@
 
 class CWnd;
 
+// The flags of a file dialog that a front end honours.
+inline constexpr uint32_t OFN_HIDEREADONLY = 0x00000004;
+inline constexpr uint32_t OFN_OVERWRITEPROMPT = 0x00000002;
+inline constexpr uint32_t OFN_PATHMUSTEXIST = 0x00000800;
+inline constexpr uint32_t OFN_FILEMUSTEXIST = 0x00001000;
+
+// One file dialog as a front end sees it (CFileDialog builds it).
+struct FileDialogRequest {
+    bool open = true;        // an open dialog; false: a save dialog
+    std::string defaultExt;  // as the caller gave it ("*.ini", "ini" or empty)
+    std::string fileName;    // the initial name, may be empty
+    uint32_t flags = 0;      // OFN_ flags
+    std::string filter;      // "Description|pattern|...||"
+    std::string title;       // empty: the front end's default title
+};
+
+// The path a user's choice stands for: made absolute against the working
+// directory, with the default extension added to a name that has none.
+std::string CompleteFileDialogPath(const FileDialogRequest& request, const std::string& chosen);
+// Why a completed path breaks the request's flags (a file or folder that must
+// exist and does not), or an empty text when it is acceptable.
+std::string CheckFileDialogPath(const FileDialogRequest& request, const std::string& path);
+
 // One modal dialog as a front end sees it.
 class CModalSession {
 public:
@@ -36,6 +59,9 @@ public:
     virtual ~CFrontEnd() = default;
     // Runs the session until the dialog ends; returns its result.
     virtual int32_t RunModal(CModalSession& session) = 0;
+    // Runs a file dialog; true with *path set (completed, checked) on OK,
+    // false when the user cancelled.
+    virtual bool RunFileDialog(const FileDialogRequest& request, std::string* path) = 0;
 };
 
 // The front end in use: the headless one unless another was set.
@@ -63,14 +89,44 @@ public:
     void Queue(Script script);
     // Shorthand: the next modal run presses the button id.
     void QueueCommand(int32_t id);
-    void ClearQueue() { scripts_.clear(); }
+    void ClearQueue()
+    {
+        scripts_.clear();
+        fileAnswers_.clear();
+    }
+
+    // File dialogs are answered in order by queued answers; one that no answer
+    // waits for is cancelled.  An answer that breaks the dialog's flags (a file
+    // that must exist and does not) cancels it too and is recorded as refused.
+    bool RunFileDialog(const FileDialogRequest& request, std::string* path) override;
+    void QueueFile(std::string chosen);
+    void QueueFileCancel();
+
+    // One finished file dialog, as recorded for tests.
+    struct FileRun {
+        FileDialogRequest request;
+        bool ok;
+        std::string path;     // the completed path on OK
+        std::string refusal;  // why a queued answer was refused, or empty
+    };
 
     const std::vector<Run>& Runs() const { return runs_; }
-    void ClearRuns() { runs_.clear(); }
+    const std::vector<FileRun>& FileRuns() const { return fileRuns_; }
+    void ClearRuns()
+    {
+        runs_.clear();
+        fileRuns_.clear();
+    }
 
 private:
+    struct FileAnswer {
+        bool ok;
+        std::string chosen;
+    };
     std::deque<Script> scripts_;
+    std::deque<FileAnswer> fileAnswers_;
     std::vector<Run> runs_;
+    std::vector<FileRun> fileRuns_;
 };
 
 // The process's headless front end.
