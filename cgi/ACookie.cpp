@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "cgi/AStreamOutput.h"
+#include "foundation/AStreamOutput.h"
 
 ACookie::ACookie(const char* text) {
     if (text != nullptr) ReadString(text);

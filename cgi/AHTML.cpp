@@ -2,7 +2,7 @@
 #include "cgi/AHTML.h"
 
 #include "cgi/ACookie.h"
-#include "foundation/AElementPairList.h"
+#include "cgi/AElementPairList.h"
 
 namespace {
 constexpr char kStatusAndVersion[] = "HTTP/1.0 200 OK\nMIME-version: 1.0\n";

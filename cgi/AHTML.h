@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "cgi/AStreamOutput.h"
+#include "foundation/AStreamOutput.h"
 
 class ACookie;
 class AElementPairList;

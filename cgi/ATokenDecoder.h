@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "cgi/AConverto.h"
+#include "foundation/AConverto.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "cgi/AConverto.h"
-#include "cgi/AStreamOutput.h"
+#include "foundation/AConverto.h"
+#include "foundation/AStreamOutput.h"
 
 AArray::~AArray() { delete[] data; }
 

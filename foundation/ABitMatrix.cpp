@@ -1,7 +1,7 @@
 // ABitMatrix: bit rows, row access, filling and the row writer.
 #include "foundation/ABitMatrix.h"
 
-#include "cgi/AStreamOutput.h"
+#include "foundation/AStreamOutput.h"
 
 namespace {
 // The largest multiple of 8 that a 32-bit signed cell count can hold.

@@ -1,7 +1,7 @@
 // AMatrix: sizing, cell access, clipping and writing of a byte matrix.
 #include "foundation/AMatrix.h"
 
-#include "cgi/AStreamOutput.h"
+#include "foundation/AStreamOutput.h"
 
 int32_t AMatrix::Resize(int32_t newWidth, int32_t newHeight) {
     ResizeRows(rows_, newWidth, newHeight);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "cgi/AConverto.h"
-#include "cgi/AStreamOutput.h"
+#include "foundation/AConverto.h"
+#include "foundation/AStreamOutput.h"
 #include "foundation/APairArena.h"
 
 void* APairItem::operator new(std::size_t size) noexcept { return APairArena::Loose().Allocate(size); }

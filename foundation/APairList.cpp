@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "cgi/AStreamOutput.h"
+#include "foundation/AStreamOutput.h"
 
 namespace {
 

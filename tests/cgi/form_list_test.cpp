@@ -10,7 +10,7 @@
 
 #include "cgi/ACookie.h"
 #include "cgi/AFormList.h"
-#include "cgi/AStreamOutput.h"
+#include "foundation/AStreamOutput.h"
 #include "fields.h"
 
 namespace {

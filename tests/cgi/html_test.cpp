@@ -10,7 +10,7 @@
 
 #include "cgi/ACookie.h"
 #include "cgi/AHTML.h"
-#include "foundation/AElementPairList.h"
+#include "cgi/AElementPairList.h"
 #include "recorder.h"
 
 namespace {

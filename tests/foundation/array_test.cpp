@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cgi/AStreamOutput.h"
+#include "foundation/AStreamOutput.h"
 #include "foundation/AArray.h"
 #include "foundation/ABitArray.h"
 

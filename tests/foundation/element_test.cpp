@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "cgi/ACGI.h"
-#include "cgi/AConverto.h"
-#include "cgi/AStreamOutput.h"
-#include "foundation/AElementPairList.h"
+#include "foundation/AConverto.h"
+#include "foundation/AStreamOutput.h"
+#include "cgi/AElementPairList.h"
 #include "foundation/AList.h"
 #include "foundation/APairItem.h"
 #include "foundation/APairList.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cgi/AStreamOutput.h"
+#include "foundation/AStreamOutput.h"
 #include "foundation/ABitMatrix.h"
 #include "foundation/AMatrix.h"
 

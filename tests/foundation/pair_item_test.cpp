@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "cgi/AStreamOutput.h"
+#include "foundation/AStreamOutput.h"
 #include "foundation/APairItem.h"
 
 namespace {

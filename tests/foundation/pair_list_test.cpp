@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cgi/AStreamOutput.h"
-#include "foundation/AElementPairList.h"
+#include "foundation/AStreamOutput.h"
+#include "cgi/AElementPairList.h"
 #include "foundation/APairList.h"
 
 namespace {

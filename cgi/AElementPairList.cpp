@@ -1,5 +1,5 @@
 // AElementPairList: tag attributes written as NAME="value" NAME="value".
-#include "foundation/AElementPairList.h"
+#include "cgi/AElementPairList.h"
 
 #include <climits>
 

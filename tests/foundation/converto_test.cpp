@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "cgi/AConverto.h"
+#include "foundation/AConverto.h"
 
 namespace {
 

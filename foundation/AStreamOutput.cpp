@@ -1,5 +1,5 @@
 // AStreamOutput: writes texts, numbers and line ends to the current stream.
-#include "cgi/AStreamOutput.h"
+#include "foundation/AStreamOutput.h"
 
 #include <charconv>
 #include <cstring>

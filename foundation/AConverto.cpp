@@ -1,5 +1,5 @@
 // AConverto: hexadecimal digits, URL encoding and bit reversal.
-#include "cgi/AConverto.h"
+#include "foundation/AConverto.h"
 
 #include <cstring>
 #include <new>
