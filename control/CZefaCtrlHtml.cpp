@@ -5,7 +5,7 @@
 // file redirection.
 #include "control/CZefaCtrl.h"
 
-#include "foundation/AElementPairList.h"
+#include "cgi/AElementPairList.h"
 
 // --- tags with a start, an end and a Do member ----------------------------
 

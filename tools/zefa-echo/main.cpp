@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cgi/ACGI.h"
-#include "foundation/AElementPairList.h"
+#include "cgi/AElementPairList.h"
 
 namespace {
 
