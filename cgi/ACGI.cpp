@@ -9,27 +9,12 @@
 #include <fstream>
 #include <iostream>
 
+#include "base/IntegerText.h"
+
 namespace {
 
 constexpr char kNullText[] = "(null)";
 constexpr std::streamsize kCopyBlock = 1536;
-
-// atoi's reading of a number (blanks, a sign, digits up to the first other
-// character, 0 without digits), limited to the 32-bit range where atoi's
-// own result would be undefined.
-int32_t ReadInteger(const char* text) {
-    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
-    int64_t value = 0;
-    while (*text >= '0' && *text <= '9') {
-        value = value * 10 + (*text++ - '0');
-        if (value > int64_t{INT32_MAX} + 1) value = int64_t{INT32_MAX} + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX) value = INT32_MAX;
-    return static_cast<int32_t>(value);
-}
 
 }  // namespace
 
@@ -56,7 +41,7 @@ int32_t ACGI::ReadRequest(std::istream* input) {
         // a second line of it, or bytes past its declared length.
         if (!bodyTaken_) {
             bodyTaken_ = true;
-            added += ReadStream(&std::cin, ReadInteger(Env("CONTENT_LENGTH")));
+            added += ReadStream(&std::cin, base::ParseDecimal32(Env("CONTENT_LENGTH")));
         }
         added += ReadString(Env("QUERY_STRING"));
     }

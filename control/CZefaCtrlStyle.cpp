@@ -7,34 +7,10 @@
 
 #include <cstring>
 
+#include "base/HexDigits.h"
+#include "base/IntegerText.h"
+
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A hexadecimal number read as strtol with base 16 reads it, limited to the
-// 32-bit signed range whatever the width of the platform's long.
-int32_t ReadHex32(const char* text) {
-    const char* p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexDigit(p[2]) >= 0) p += 2;
-    const uint64_t limit = negative ? uint64_t(1) << 31 : (uint64_t(1) << 31) - 1;
-    uint64_t magnitude = 0;
-    for (int digit; (digit = HexDigit(*p)) >= 0; ++p) {
-        magnitude = magnitude * 16 + uint64_t(digit);
-        if (magnitude > limit) magnitude = limit;  // saturated: the rest cannot lower it
-    }
-    return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
-}
 
 // Copies text into a field of `size` bytes when it is shorter than `limit`.
 bool StoreIfShorter(char* field, const char* text, std::size_t limit) {
@@ -46,13 +22,12 @@ bool StoreIfShorter(char* field, const char* text, std::size_t limit) {
 }  // namespace
 
 void CZefaCtrl::ToHtmlColor(const char* text, char* html) {
-    uint32_t number = static_cast<uint32_t>(text != nullptr ? ReadHex32(text) : 0);
+    uint32_t number = static_cast<uint32_t>(text != nullptr ? base::ParseHex32(text) : 0);
     unsigned red = number & 0xFF, green = (number >> 8) & 0xFF, blue = (number >> 16) & 0xFF;
     // Six upper-case digits, as "%06X" writes them, without printf's cost
     // on each of the eight colors every load sets.
     unsigned rgb = red << 16 | green << 8 | blue;
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (int i = 5; i >= 0; --i, rgb >>= 4) html[i] = kDigits[rgb & 0xF];
+    for (int i = 5; i >= 0; --i, rgb >>= 4) html[i] = base::kUpperHexDigits[rgb & 0xF];
     html[6] = '\0';
 }
 

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/RetryingIo.h"
+
 LockedOutputFile::Buffer::Buffer() { setp(space_, space_ + sizeof space_); }
 
 LockedOutputFile::Buffer::~Buffer() { close(); }
@@ -19,16 +21,7 @@ void LockedOutputFile::Buffer::attach(int fd) {
 }
 
 bool LockedOutputFile::Buffer::WriteAll(const char* data, std::size_t count) {
-    while (count > 0) {
-        ssize_t n = ::write(fd_, data, count);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return base::WriteAll(fd_, data, count);
 }
 
 bool LockedOutputFile::Buffer::Drain() {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/RetryingIo.h"
+
 namespace {
 
 // Straight to the descriptor: what the host's stdio holds for standard
@@ -14,16 +16,7 @@ namespace {
 // failed write drops the rest, as a failed stream would.
 void WriteStandardOutput(const char* data, std::size_t count) {
     std::fflush(stdout);
-    const int fd = fileno(stdout);
-    while (count > 0) {
-        ssize_t n = ::write(fd, data, count);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        data += n;
-        count -= static_cast<std::size_t>(n);
-    }
+    base::WriteAll(fileno(stdout), data, count);
 }
 
 }  // namespace

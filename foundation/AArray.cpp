@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/HexDigits.h"
 #include "foundation/AConverto.h"
 #include "foundation/AStreamOutput.h"
 
@@ -98,7 +99,6 @@ void AArray::Fill(int32_t value, int32_t op, int32_t from) {
 
 void AArray::WriteBytes(AStreamOutput* out, bool reverseBits) const {
     if (out == nullptr || data == nullptr) return;
-    static constexpr char kDigits[] = "0123456789abcdef";
     const int32_t n = std::max(ByteCount(), 1);
     // One line of eight literals at a time: "0xNN, " six times over, then
     // the closing "0xNN,".
@@ -109,8 +109,8 @@ void AArray::WriteBytes(AStreamOutput* out, bool reverseBits) const {
         if (reverseBits) byte = AConverto::ReverseBits(byte);
         line[used++] = '0';
         line[used++] = 'x';
-        line[used++] = kDigits[byte >> 4];
-        line[used++] = kDigits[byte & 0x0f];
+        line[used++] = base::kLowerHexDigits[byte >> 4];
+        line[used++] = base::kLowerHexDigits[byte & 0x0f];
         if (i + 1 == n) break;
         if ((i + 1) % 8 == 0) {
             line[used++] = ',';

@@ -4,37 +4,30 @@
 #include <cstring>
 #include <new>
 
+#include "base/HexDigits.h"
+
 ACrypto theConverter;
 
 namespace {
-
-// Value of a hexadecimal digit, or -1.
-inline int HexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 inline bool IsAsciiAlnum(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-constexpr char kDigits[] = "0123456789ABCDEF";
 constexpr unsigned char kNibbleReversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
 
 }  // namespace
 
 unsigned char AConverto::HexToByte(char high, char low) {
-    int h = HexValue(static_cast<unsigned char>(high));
-    int l = HexValue(static_cast<unsigned char>(low));
+    int h = base::HexDigitValue(high);
+    int l = base::HexDigitValue(low);
     if (h < 0 || l < 0) return '~';
     return static_cast<unsigned char>(h * 16 + l);
 }
 
 char* AConverto::ByteToHex(unsigned char byte, char* buffer) {
-    buffer[0] = kDigits[byte >> 4];
-    buffer[1] = kDigits[byte & 0x0F];
+    buffer[0] = base::kUpperHexDigits[byte >> 4];
+    buffer[1] = base::kUpperHexDigits[byte & 0x0F];
     buffer[2] = '\0';
     return buffer;
 }

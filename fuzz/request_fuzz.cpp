@@ -28,6 +28,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/HexDigits.h"
+
 #include "cgi/ACGI.h"
 
 namespace {
@@ -40,13 +42,6 @@ struct Field {
 [[noreturn]] void Fail(const char* what, const std::string& detail = "") {
     std::fprintf(stderr, "request_fuzz: %s %s\n", what, detail.c_str());
     std::abort();
-}
-
-int HexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 std::string UntilNul(const std::string& text) { return text.substr(0, text.find('\0')); }
@@ -67,8 +62,8 @@ public:
                     out += '~';
                     break;
                 }
-                int high = HexValue(static_cast<unsigned char>(token[i]));
-                int low = HexValue(static_cast<unsigned char>(token[i + 1]));
+                int high = base::HexDigitValue(token[i]);
+                int low = base::HexDigitValue(token[i + 1]);
                 out += high < 0 || low < 0 ? '~' : static_cast<char>(high * 16 + low);
                 i += 2;
             } else if (c == '+') {
@@ -194,15 +189,14 @@ protected:
 };
 
 std::string Encoded(const std::string& value) {
-    static const char digits[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : value) {
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
             out += static_cast<char>(c);
         } else {
             out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
+            out += base::kUpperHexDigits[c >> 4];
+            out += base::kUpperHexDigits[c & 15];
         }
     }
     return out;

@@ -2,6 +2,8 @@
 // standard 16-color palette) and the bitmap file writer.
 #include "resources/BitmapResource.h"
 
+#include "base/HexDigits.h"
+
 #include "resources/Palette16.h"
 
 namespace {
@@ -30,9 +32,8 @@ constexpr BitmapResource kBitmaps[] = {
 
 int32_t HexValue(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
+    int value = base::HexDigitValue(c);
+    return value < 0 ? 0 : value;
 }
 
 void Put16(uint8_t* p, uint32_t v)

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/HexDigits.h"
+
 struct GUID {
     uint32_t Data1;
     uint16_t Data2;
@@ -34,12 +36,7 @@ constexpr bool operator==(const GUID& a, const GUID& b)
 constexpr bool ParseGuid(std::string_view text, GUID* out)
 {
     if (text.size() != 38 || text[0] != '{' || text[37] != '}') return false;
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
+    auto hex = base::HexDigitValue;
     uint8_t bytes[16] = {};
     int n = 0;
     for (size_t i = 1; i < 37; ++i) {

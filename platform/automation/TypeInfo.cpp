@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/AsciiCase.h"
+
 bool NamesEqual(const char* a, const char* b)
 {
     if (!a || !b) return a == b;
@@ -11,9 +13,7 @@ bool NamesEqual(const char* a, const char* b)
     // those at library speed.
     if (std::strcmp(a, b) == 0) return true;
     for (;; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        char x = base::FoldAscii(*a), y = base::FoldAscii(*b);
         if (x != y) return false;
         if (x == '\0') return true;
     }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+#include "base/AsciiCase.h"
+
 #include "platform/automation/AutomationTypes.h"
 #include "platform/automation/Guid.h"
 #include "platform/automation/HResult.h"
@@ -98,8 +100,7 @@ constexpr uint32_t HashName(const char* name)
 {
     uint32_t h = 2166136261u;
     for (; *name; ++name) {
-        unsigned char c = static_cast<unsigned char>(*name);
-        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        unsigned char c = static_cast<unsigned char>(base::FoldAscii(*name));
         h = (h ^ c) * 16777619u;
     }
     return h;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/AsciiCase.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -44,9 +46,7 @@ bool EqualsNoCase(const char* begin, const char* end, const char* word)
     size_t n = std::strlen(word);
     if (size_t(end - begin) != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        char c = begin[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != word[i]) return false;
+        if (base::FoldAscii(begin[i]) != word[i]) return false;
     }
     return true;
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/AsciiCase.h"
+
 #include "platform/automation/TypeInfo.h"
 
 struct FormBlock::Line {
@@ -49,18 +51,7 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-bool EqualsNoCase(std::string_view a, const char* b)
-{
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+bool EqualsNoCase(std::string_view a, const char* b) { return base::EqualsIgnoringAsciiCase(a, b); }
 
 // Splits off the next run of non-blank characters.
 std::string_view NextToken(std::string_view& s)

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/AsciiCase.h"
+
 char* CString::GetBuffer(int32_t minLength)
 {
     if (minLength > GetLength()) s_.resize(size_t(minLength));
@@ -40,9 +42,7 @@ int CString::CompareNoCase(const char* other) const
     const char* a = s_.c_str();
     const char* b = other ? other : "";
     for (;; ++a, ++b) {
-        int x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+        int x = static_cast<unsigned char>(base::FoldAscii(*a)), y = static_cast<unsigned char>(base::FoldAscii(*b));
         if (x != y || x == 0) return x - y;
     }
 }

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+#include "base/AsciiCase.h"
+#include "base/HexDigits.h"
+#include "base/RetryingIo.h"
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+namespace {
 
 // Orders names without regard to ASCII case; names equal but for case are
 // the same entry.
@@ -20,7 +22,7 @@ struct NameLess {
     {
         size_t n = a.size() < b.size() ? a.size() : b.size();
         for (size_t i = 0; i < n; ++i) {
-            char x = Fold(a[i]), y = Fold(b[i]);
+            char x = base::FoldAscii(a[i]), y = base::FoldAscii(b[i]);
             if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
         }
         return a.size() < b.size();
@@ -44,7 +46,6 @@ bool SplitPath(std::string_view path, std::vector<std::string_view>* parts)
 
 void AppendQuoted(std::string* out, std::string_view text)
 {
-    static const char hex[] = "0123456789ABCDEF";
     out->push_back('"');
     for (unsigned char c : text) {
         if (c == '\\' || c == '"') {
@@ -52,21 +53,13 @@ void AppendQuoted(std::string* out, std::string_view text)
             out->push_back(static_cast<char>(c));
         } else if (c < 0x20 || c >= 0x7F) {
             out->append("\\x");
-            out->push_back(hex[c >> 4]);
-            out->push_back(hex[c & 15]);
+            out->push_back(base::kUpperHexDigits[c >> 4]);
+            out->push_back(base::kUpperHexDigits[c & 15]);
         } else {
             out->push_back(static_cast<char>(c));
         }
     }
     out->push_back('"');
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // Reads a quoted text at *pos; on success *pos is just past the closing quote.
@@ -91,8 +84,8 @@ bool ReadQuoted(std::string_view line, size_t* pos, std::string* out)
         if (e == '\\' || e == '"') {
             out->push_back(e);
             i += 2;
-        } else if (e == 'x' && i + 3 < line.size() && HexDigit(line[i + 2]) >= 0 && HexDigit(line[i + 3]) >= 0) {
-            out->push_back(static_cast<char>(HexDigit(line[i + 2]) * 16 + HexDigit(line[i + 3])));
+        } else if (e == 'x' && i + 3 < line.size() && base::HexDigitValue(line[i + 2]) >= 0 && base::HexDigitValue(line[i + 3]) >= 0) {
+            out->push_back(static_cast<char>(base::HexDigitValue(line[i + 2]) * 16 + base::HexDigitValue(line[i + 3])));
             i += 4;
         } else {
             return false;
@@ -291,7 +284,7 @@ bool CRegistry::Parse(std::string_view text)
             if (digits.size() != 8) return fail();
             uint32_t n = 0;
             for (char c : digits) {
-                int d = HexDigit(c);
+                int d = base::HexDigitValue(c);
                 if (d < 0) return fail();
                 n = n * 16 + static_cast<uint32_t>(d);
             }
@@ -314,19 +307,9 @@ bool CRegistry::Load(const char* path)
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT;
     std::string text;
-    char buf[8192];
-    while (true) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<size_t>(n));
-    }
+    bool read = base::ReadToEnd(fd, &text);
     close(fd);
-    return Parse(text);
+    return read && Parse(text);
 }
 
 bool CRegistry::Save(const char* path) const
@@ -337,16 +320,10 @@ bool CRegistry::Save(const char* path) const
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     fchmod(fd, 0644);
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            close(fd);
-            unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
+    if (!base::WriteAll(fd, text.data(), text.size())) {
+        close(fd);
+        unlink(temp.c_str());
+        return false;
     }
     bool synced = fsync(fd) == 0;
     if (close(fd) != 0 || !synced) {

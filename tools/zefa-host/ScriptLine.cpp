@@ -4,6 +4,8 @@
 #include <cctype>
 #include <climits>
 
+#include "base/HexDigits.h"
+
 ScriptValue ScriptValue::Text(std::string bytes) {
     ScriptValue v;
     v.kind = Kind::Text;
@@ -32,13 +34,6 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // A cursor over one line's bytes.
 class Reader {
@@ -94,8 +89,8 @@ bool ParseText(Reader& r, ScriptValue& out, std::string& error) {
             case 'r': bytes += '\r'; break;
             case 't': bytes += '\t'; break;
             case 'x': {
-                int high = HexValue(r.Peek());
-                int low = HexValue(r.PeekAt(1));
+                int high = base::HexDigitValue(r.Peek());
+                int low = base::HexDigitValue(r.PeekAt(1));
                 if (high < 0 || low < 0) {
                     error = "\\x needs two hexadecimal digits";
                     return false;
@@ -282,7 +277,6 @@ std::string FormatScriptValue(const ScriptValue& value) {
         case ScriptValue::Kind::Null: return "Null";
         case ScriptValue::Kind::Text: break;
     }
-    static const char digits[] = "0123456789ABCDEF";
     std::string out = "\"";
     for (char ch : value.text) {
         unsigned char c = static_cast<unsigned char>(ch);
@@ -295,8 +289,8 @@ std::string FormatScriptValue(const ScriptValue& value) {
             default:
                 if (c < 0x20 || c >= 0x7f) {
                     out += "\\x";
-                    out += digits[c >> 4];
-                    out += digits[c & 15];
+                    out += base::kUpperHexDigits[c >> 4];
+                    out += base::kUpperHexDigits[c & 15];
                 } else {
                     out += ch;
                 }
