@@ -91,7 +91,6 @@ endfunction()
 # which is on its PYTHONPATH.
 function(zefa_python_test name)
   cmake_parse_arguments(T "" "SCRIPT;TIMEOUT" "ARGS" ${ARGN})
-  find_package(Python3 COMPONENTS Interpreter REQUIRED)
   add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${T_SCRIPT} ${T_ARGS})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

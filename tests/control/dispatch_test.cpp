@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/automation/TypeInfo.h"
-#include "tests/control/ZefaTestHost.h"
+#include "tests/support/ZefaTestHost.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/windowing/CDC.h"
 #include "platform/windowing/CPixelSurface.h"
-#include "tests/control/ZefaTestHost.h"
-#include "tests/graphics/limited_child.h"
+#include "tests/support/ZefaTestHost.h"
+#include "tests/support/limited_child.h"
 
 // Under AddressSanitizer an allocation that fails returns null, as it does
 // without it, rather than end the process with a report.

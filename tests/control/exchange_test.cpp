@@ -8,7 +8,7 @@
 
 #include "platform/forms/FormFile.h"
 #include "platform/framework/StoredState.h"
-#include "tests/control/ZefaTestHost.h"
+#include "tests/support/ZefaTestHost.h"
 
 namespace {
 

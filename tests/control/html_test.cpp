@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/control/ZefaTestHost.h"
+#include "tests/support/ZefaTestHost.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/control/ZefaTestHost.h"
+#include "tests/support/ZefaTestHost.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/control/ZefaTestHost.h"
+#include "tests/support/ZefaTestHost.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "control/ZefaIds.h"
 #include "platform/automation/TypeInfo.h"
-#include "tests/control/ZefaTestHost.h"
+#include "tests/support/ZefaTestHost.h"
 
 namespace {
 

@@ -18,13 +18,10 @@ import os
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "sample"))
-
-import kovo_expected  # noqa: E402
-import webservers  # noqa: E402
-from web_requests import client_get, curl, raw_request  # noqa: E402
+# The helpers below live in tests/support/, which CTest puts on PYTHONPATH.
+import kovo_expected
+import webservers
+from web_requests import client_get, curl, raw_request
 
 ARGS = None
 

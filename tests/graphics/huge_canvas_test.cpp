@@ -9,7 +9,7 @@
 #include <string>
 
 #include "graphics/ACanvas.h"
-#include "limited_child.h"
+#include "tests/support/limited_child.h"
 
 // Under AddressSanitizer, an allocation that fails must return null as it
 // does without it, rather than end the process with a report.

@@ -19,9 +19,9 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
 
-import kovo_expected  # noqa: E402
+# tests/support/, which CTest puts on PYTHONPATH.
+import kovo_expected
 
 BINDIR = None
 

@@ -105,7 +105,7 @@ private:
 
 TEST_F(Registration, ModuleFileIsThisProgram)
 {
-    EXPECT_EQ(module, ProgramDirectory() + "/registry_registration");
+    EXPECT_EQ(module, ProgramDirectory() + "/platform_registration_test");
 }
 
 TEST_F(Registration, TypeLibraryEntriesAndTheirRemoval)

@@ -8,7 +8,7 @@
 #include "platform/framework/CModuleState.h"
 #include "platform/framework/COleControlModule.h"
 #include "platform/framework/COleObjectFactory.h"
-#include "tests/platform/TestControl.h"
+#include "tests/platform/framework/TestControl.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/framework/CString.h"
-#include "tests/platform/TestControl.h"
+#include "tests/platform/framework/TestControl.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/forms/FormFile.h"
 #include "platform/framework/CResetPropExchange.h"
 #include "platform/framework/CStoredStatePropExchange.h"
-#include "tests/platform/TestControl.h"
+#include "tests/platform/framework/TestControl.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // ZefaTestHost: loading the module, driving a control by name, capturing
 // standard output, running subprocesses.
-#include "tests/control/ZefaTestHost.h"
+#include "tests/support/ZefaTestHost.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

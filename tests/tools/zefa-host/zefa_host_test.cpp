@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/forms/FormFile.h"
-#include "tests/control/ZefaTestHost.h"
+#include "tests/support/ZefaTestHost.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(ZefaHost, ListMembersPrintsTheInterfaceInIdentifierOrder) {
     ProcessResult r = Run("", {"--list-members"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, ReadFile(std::string(ZEFA_SOURCE_DIR) + "/tests/tools/list-members.expected"));
+    EXPECT_EQ(r.out, ReadFile(std::string(ZEFA_SOURCE_DIR) + "/tests/tools/zefa-host/list-members.expected"));
 }
 
 TEST_F(ZefaHost, ResultsAndRefusalsGoToTheResultsStreamAndTheScriptGoesOn) {
@@ -312,7 +312,7 @@ TEST_F(ZefaHost, FindsTheModuleThroughTheRegistryOfItsInstallation) {
     ASSERT_EQ(registered.status, 0) << registered.err;
     ProcessResult found = RunProcess({host, "--list-members"}, {});
     EXPECT_EQ(found.status, 0) << found.err;
-    EXPECT_EQ(found.out, ReadFile(std::string(ZEFA_SOURCE_DIR) + "/tests/tools/list-members.expected"));
+    EXPECT_EQ(found.out, ReadFile(std::string(ZEFA_SOURCE_DIR) + "/tests/tools/zefa-host/list-members.expected"));
 }
 
 }  // namespace

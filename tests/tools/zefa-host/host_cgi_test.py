@@ -17,11 +17,9 @@ import shutil
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-
-import webservers  # noqa: E402
-from web_requests import curl, raw_request  # noqa: E402
+# The helpers live in tests/support/, which CTest puts on PYTHONPATH.
+import webservers
+from web_requests import curl, raw_request
 
 ARGS = None
 

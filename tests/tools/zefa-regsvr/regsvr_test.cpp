@@ -21,7 +21,7 @@
 #include "control/ZefaIds.h"
 #include "platform/automation/IClassFactory.h"
 #include "platform/registry/CRegistry.h"
-#include "tests/control/ZefaTestHost.h"
+#include "tests/support/ZefaTestHost.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include "control/LockedOutputFile.h"
 #include "control/ZefaIds.h"
 #include "resources/ZefaResources.h"
-#include "tests/control/ZefaTestHost.h"
+#include "tests/support/ZefaTestHost.h"
 
 namespace {
 
