@@ -13,16 +13,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if __has_include(<ext/stdio_sync_filebuf.h>)
-#include <ext/stdio_sync_filebuf.h>
-#define ZEFA_HAVE_STDIO_SYNC_FILEBUF 1
-#endif
 #include <iostream>
 #include <memory>
 #include <new>
 #include <streambuf>
 
 #include "cgi/ATokenDecoder.h"
+#include "cgi/internal/StdioSource.h"
 
 namespace {
 
@@ -105,57 +102,6 @@ public:
 private:
     const char* at_;
     const char* end_;
-};
-
-class StdioSource {
-public:
-    explicit StdioSource(FILE* file) : file_(file) { flockfile(file_); }
-    ~StdioSource() { funlockfile(file_); }
-    StdioSource(const StdioSource&) = delete;
-    StdioSource& operator=(const StdioSource&) = delete;
-
-    bool Peek(const char*& begin, const char*& end) {
-#ifdef __GLIBC__
-        // glibc keeps the buffered bytes between _IO_read_ptr and
-        // _IO_read_end; getc refills, ungetc puts the byte back in place.
-        if (file_->_IO_read_ptr >= file_->_IO_read_end) {
-            int c = getc_unlocked(file_);
-            if (c == EOF) return false;
-            ungetc(c, file_);
-            if (file_->_IO_read_ptr >= file_->_IO_read_end) return OneByte(getc_unlocked(file_), begin, end);
-        }
-        begin = file_->_IO_read_ptr;
-        end = file_->_IO_read_end;
-        return true;
-#else
-        return OneByte(getc_unlocked(file_), begin, end);
-#endif
-    }
-    void Consume(std::size_t count) {
-        if (taken_) {
-            taken_ = false;  // the one byte was taken by Peek already
-            return;
-        }
-#ifdef __GLIBC__
-        file_->_IO_read_ptr += count;
-#else
-        (void)count;
-#endif
-    }
-
-private:
-    bool OneByte(int c, const char*& begin, const char*& end) {
-        if (c == EOF) return false;
-        byte_ = static_cast<char>(c);
-        taken_ = true;
-        begin = &byte_;
-        end = begin + 1;
-        return true;
-    }
-
-    FILE* file_;
-    char byte_ = 0;
-    bool taken_ = false;
 };
 
 // The get area of a stream buffer is protected; a derived class may name it.
@@ -327,13 +273,10 @@ int32_t AFormList::ReadStream(std::istream* input, int32_t length) {
     std::streambuf* buffer = input->rdbuf();
     // std::cin shares standard input with C stdio (the default): read the
     // FILE directly, which is what its stream buffer does byte by byte.
-#ifdef ZEFA_HAVE_STDIO_SYNC_FILEBUF
-    if (auto* shared = dynamic_cast<__gnu_cxx::stdio_sync_filebuf<char>*>(buffer)) {
-        StdioSource source(shared->file());
+    if (FILE* file = detail::SharedStdioFile(buffer)) {
+        detail::StdioSource source(file);
         how = ReadLine(source, length, *tokens, tookAny);
-    } else
-#endif
-    {
+    } else {
         StreambufSource source(buffer);
         how = ReadLine(source, length, *tokens, tookAny);
     }

@@ -6,9 +6,9 @@
 
 #include "foundation/AConverto.h"
 #include "foundation/AStreamOutput.h"
-#include "foundation/APairArena.h"
+#include "foundation/internal/APairArena.h"
 
-void* APairItem::operator new(std::size_t size) noexcept { return APairArena::Loose().Allocate(size); }
+void* APairItem::operator new(std::size_t size) noexcept { return detail::APairArena::Loose().Allocate(size); }
 
 APairItem::~APairItem() { Release(); }
 

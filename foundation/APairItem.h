@@ -12,7 +12,11 @@
 
 #include "foundation/ABaseElement.h"
 #include "foundation/ADataItem.h"
-#include "foundation/APairArena.h"
+#include "foundation/internal/APairArena.h"
+
+namespace detail {
+class APairIndex;
+}  // namespace detail
 
 class APairItem : public virtual ABaseElement, public virtual ADataItem {
 public:
@@ -48,7 +52,7 @@ public:
     // when the next node is of another type.
     APairItem* NextPair() const { return From(next); }
 
-    // Objects of this family live in the slabs of an APairArena: a list's
+    // Objects of this family live in the slabs of a pair arena: a list's
     // own, or the process-wide one for a plain `new`.  Every form is
     // released by a plain delete; allocation failure gives null, never an
     // exception.  InArena places an object in `arena` with `room` bytes for
@@ -56,7 +60,7 @@ public:
     // object's own alignment (a list knows its item type; at most 16), so
     // that items of 8-aligned types pack at an 8-byte grain.
     struct InArena {
-        APairArena* arena;
+        detail::APairArena* arena;
         std::size_t room;
         std::size_t align;
         char** roomAt;
@@ -66,8 +70,8 @@ public:
         if (where.room > static_cast<std::size_t>(-1) / 2 - size) return nullptr;
         return where.arena->AllocateWithRoom(size, where.room, where.align <= 8 ? 8 : 16, where.roomAt);
     }
-    static void operator delete(void* block) noexcept { APairArena::Free(block); }
-    static void operator delete(void* block, InArena) noexcept { APairArena::Free(block); }
+    static void operator delete(void* block) noexcept { detail::APairArena::Free(block); }
+    static void operator delete(void* block, InArena) noexcept { detail::APairArena::Free(block); }
 
 protected:
     // Takes texts already laid out as "name\0value\0" in storage that lives
@@ -80,7 +84,7 @@ protected:
 
 private:
     friend class APairList;
-    friend class APairIndex;
+    friend class detail::APairIndex;
     // valueAt_: the offset of the value in the text block (kNoValue: none)
     // and three bits about the block.
     static constexpr uint32_t kHeapBit = 1u << 31;     // text_ is a new[] block

@@ -11,8 +11,8 @@
 
 #include "foundation/ABaseElement.h"
 #include "foundation/AList.h"
-#include "foundation/APairArena.h"
-#include "foundation/APairIndex.h"
+#include "foundation/internal/APairArena.h"
+#include "foundation/internal/APairIndex.h"
 #include "foundation/APairItem.h"
 
 class APairList : public virtual AList, public virtual ABaseElement {
@@ -61,7 +61,7 @@ protected:
         uint64_t hash;
     };
     static NameKey Key(const char* name, std::size_t length) {
-        return NameKey{name, length, APairIndex::Hash(name, length)};
+        return NameKey{name, length, detail::APairIndex::Hash(name, length)};
     }
     // The first pair item whose name is exactly key's; null when none.
     APairItem* FindFirstNamed(const NameKey& key) const {
@@ -90,7 +90,7 @@ protected:
         return new (APairItem::InArena{&arena_, room, alignof(T), text}) T();
     }
     // Gives the room of the latest CreateRoomy item beyond `used` bytes back.
-    static void TrimRoom(char* text, std::size_t used) { APairArena::TrimRoom(text, used); }
+    static void TrimRoom(char* text, std::size_t used) { detail::APairArena::TrimRoom(text, used); }
     // Stores the "name\0value\0" texts laid out in the item's room.
     static void AdoptInline(APairItem* item, char* text, std::size_t nameLength, bool hasValue) {
         item->AdoptInline(text, static_cast<uint32_t>(nameLength), hasValue);
@@ -100,8 +100,8 @@ private:
     APairItem* WalkFirstNamed(const NameKey& key) const;
     static void CopyInline(char* text, const char* name, std::size_t nameLength, const char* value,
                            std::size_t valueLength);
-    mutable APairIndex index_;
-    APairArena arena_;
+    mutable detail::APairIndex index_;
+    detail::APairArena arena_;
 };
 
 template <class T>

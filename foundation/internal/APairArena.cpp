@@ -6,7 +6,7 @@
 // (An aligned block from the heap would cost a header page next to every
 // slab and leave the heap fragmented.)  Under AddressSanitizer slabs
 // come from the checked heap, so leaks and stray accesses are still seen.
-#include "foundation/APairArena.h"
+#include "foundation/internal/APairArena.h"
 
 #include <mutex>
 #include <new>
@@ -25,6 +25,8 @@
 #define ZEFA_POISON(p, n) ((void)(p), (void)(n))
 #define ZEFA_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
+
+namespace detail {
 
 namespace {
 
@@ -287,3 +289,5 @@ void APairArena::FreeLocked(Slab* slab, void* block) noexcept {
     }
     DeleteSlab(slab);
 }
+
+}  // namespace detail

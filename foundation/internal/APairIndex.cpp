@@ -1,8 +1,10 @@
 // APairIndex: open-addressing table of the first pair item of each name,
 // probed by triangular steps, kept at most three quarters full.
-#include "foundation/APairIndex.h"
+#include "foundation/internal/APairIndex.h"
 
 #include <cstdlib>
+
+namespace detail {
 
 namespace {
 
@@ -179,3 +181,5 @@ void APairIndex::CatchUpWalk(ADataItem* first) {
         tail_ = node;
     }
 }
+
+}  // namespace detail

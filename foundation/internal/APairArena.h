@@ -1,4 +1,6 @@
-// APairArena: the allocator of pair items and their texts.
+// APairArena: the allocator of pair items and their texts.  A detail of the
+// pair list and its items (namespace detail): nothing outside foundation/
+// uses it.
 //
 // Items are carved from 64 KB slabs aligned to their size, so the slab of
 // any item is found from its address.  An item with inline texts is cut from
@@ -29,6 +31,8 @@
 #else
 #define ZEFA_ARENA_INLINE inline
 #endif
+
+namespace detail {
 
 class APairArena {
 public:
@@ -149,3 +153,5 @@ private:
     Slab* current_ = nullptr;
     bool shared_ = false;
 };
+
+}  // namespace detail

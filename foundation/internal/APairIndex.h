@@ -1,5 +1,6 @@
 // APairIndex: the name index of a pair list, an open-addressing hash table
-// that maps a name to the first pair item of that name.
+// that maps a name to the first pair item of that name.  A detail of the
+// pair list (namespace detail): nothing outside foundation/ uses it.
 //
 // A table of more than one slab's worth of slots is kept in slab-sized
 // segments from the pair arena's supply, so a large table is made of pages
@@ -20,6 +21,8 @@
 #include <cstring>
 
 #include "foundation/APairItem.h"
+
+namespace detail {
 
 class APairIndex {
 public:
@@ -163,3 +166,5 @@ private:
     bool stopped_ = false;        // a node of another type was met
     bool failed_ = false;         // no storage for the table
 };
+
+}  // namespace detail
