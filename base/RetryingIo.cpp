@@ -1,4 +1,4 @@
-// RetryingIo: the loops around read(2) and write(2).
+// RetryingIo: the loop around read(2).
 #include "base/RetryingIo.h"
 
 #include <unistd.h>
@@ -6,20 +6,6 @@
 #include <cerrno>
 
 namespace base {
-
-bool WriteAll(int fd, const void* data, std::size_t count) {
-    const char* at = static_cast<const char*>(data);
-    while (count > 0) {
-        ssize_t n = ::write(fd, at, count);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        at += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 bool ReadToEnd(int fd, std::string* text) {
     char block[8192];
