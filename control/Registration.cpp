@@ -13,9 +13,6 @@
 #include "resources/BitmapResource.h"
 #include "resources/ZefaResources.h"
 
-ZEFA_EXPORT HRESULT DllRegisterServer();
-ZEFA_EXPORT HRESULT DllUnregisterServer();
-
 namespace {
 
 // The module as registration sees it: its type library and string table;

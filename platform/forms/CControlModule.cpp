@@ -63,8 +63,8 @@ CControlModule* CControlModule::Load(const std::string& path, std::string* error
         if (error) *error = dlerror();
         return nullptr;
     }
-    auto get = reinterpret_cast<GetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
-    auto canUnload = reinterpret_cast<CanUnloadNowFn>(dlsym(handle, "DllCanUnloadNow"));
+    auto get = reinterpret_cast<DllGetClassObjectFunction>(dlsym(handle, kDllGetClassObjectName));
+    auto canUnload = reinterpret_cast<DllCanUnloadNowFunction>(dlsym(handle, kDllCanUnloadNowName));
     if (!get || !canUnload) {
         if (error) *error = path + " is no control module (no class-object entry points)";
         dlclose(handle);

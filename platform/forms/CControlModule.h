@@ -12,6 +12,7 @@
 
 #include "platform/automation/Guid.h"
 #include "platform/automation/HResult.h"
+#include "platform/automation/ModuleEntryPoints.h"
 #include "platform/forms/FormClassInfo.h"
 
 class CControlModule {
@@ -37,11 +38,8 @@ public:
 private:
     CControlModule() = default;
 
-    using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void**);
-    using CanUnloadNowFn = HRESULT (*)();
-
     std::string path_;
     void* handle_ = nullptr;
-    GetClassObjectFn getClassObject_ = nullptr;
-    CanUnloadNowFn canUnloadNow_ = nullptr;
+    DllGetClassObjectFunction getClassObject_ = nullptr;
+    DllCanUnloadNowFunction canUnloadNow_ = nullptr;
 };

@@ -1,6 +1,8 @@
 // CDispatchDriver: late-bound calls by name.
 #include "platform/forms/CDispatchDriver.h"
 
+#include "platform/forms/DispatchCall.h"
+
 #include <cstring>
 
 namespace {
@@ -99,12 +101,11 @@ HRESULT CDispatchDriver::Invoke(const char* member, uint16_t flags, const VARIAN
     DISPID id;
     HRESULT hr = Bind(member, &id);
     if (FAILED(hr)) return hr;
-    // Automation lays the arguments out last first; the arguments stay the
-    // caller's (the callee only reads them).
-    VARIANT reversed[kMaxArgs];
-    for (uint32_t i = 0; i < count; ++i) reversed[i] = args[count - 1 - i];
-    DISPID putId = DISPID_PROPERTYPUT;
-    DISPPARAMS params{count ? reversed : nullptr, put ? &putId : nullptr, count, put ? 1u : 0u};
+    // The arguments stay the caller's (the callee only reads them).
+    VARIANT lastFirst[kMaxArgs];
+    const DISPID putId = DISPID_PROPERTYPUT;
+    DISPID namedIds[1];
+    DISPPARAMS params = LayOutCall(args, count, &putId, put ? 1u : 0u, lastFirst, namedIds);
     VARIANT local;
     VariantInit(&local);
     hr = dispatch_->Invoke(id, flags, &params, result ? result : &local, nullptr);

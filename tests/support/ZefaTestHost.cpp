@@ -2,7 +2,6 @@
 // standard output, running subprocesses.
 #include "tests/support/ZefaTestHost.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +18,8 @@
 
 #include "control/ZefaIds.h"
 #include "platform/automation/IClassFactory.h"
+#include "platform/forms/CControlModule.h"
+#include "platform/forms/DispatchCall.h"
 
 VARIANT Text(const char* text) { return VariantFromText(text); }
 VARIANT Text(const std::string& bytes) {
@@ -29,26 +30,24 @@ VARIANT I2(int16_t value) { return VariantFromI2(value); }
 VARIANT Bool(bool value) { return VariantFromBool(value); }
 VARIANT Null() { return VariantNull(); }
 
-ZefaModule& ZefaModule::Get() {
-    static ZefaModule module = [] {
-        ZefaModule m;
+CControlModule& ZefaModule::Get() {
+    // Loaded once and kept for the whole test process, as a host keeps it.
+    static CControlModule* module = [] {
         std::string path = std::string(ZEFA_BIN_DIR) + "/Zefa.so";
-        m.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (m.handle == nullptr) {
-            std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), dlerror());
+        std::string error;
+        CControlModule* m = CControlModule::Load(path, &error);
+        if (m == nullptr) {
+            std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), error.c_str());
             std::abort();
         }
-        m.getClassObject = reinterpret_cast<HRESULT (*)(const CLSID&, const IID&, void**)>(
-            dlsym(m.handle, "DllGetClassObject"));
-        m.canUnloadNow = reinterpret_cast<HRESULT (*)()>(dlsym(m.handle, "DllCanUnloadNow"));
         return m;
     }();
-    return module;
+    return *module;
 }
 
 ZefaControl::ZefaControl(bool reset) {
     IClassFactory* factory = nullptr;
-    HRESULT hr = ZefaModule::Get().getClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    HRESULT hr = ZefaModule::Get().GetClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory));
     if (FAILED(hr) || factory == nullptr) std::abort();
     hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
     factory->Release();
@@ -66,30 +65,9 @@ namespace {
 
 HRESULT InvokeWith(IDispatch* dispatch, const char* name, uint16_t flags, std::vector<std::string> names,
                    std::vector<VARIANT> args, VARIANT* result) {
-    std::vector<const char*> all{name};
-    for (const std::string& n : names)
-        if (!n.empty()) all.push_back(n.c_str());
-    std::vector<DISPID> ids(all.size(), DISPID_UNKNOWN);
-    HRESULT hr = dispatch->GetIDsOfNames(all.data(), static_cast<uint32_t>(all.size()), ids.data());
-    if (ids[0] == DISPID_UNKNOWN) {
-        for (VARIANT& v : args) VariantClear(&v);
-        return hr;
-    }
-    // Last argument first; named arguments are the last ones given.
-    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-    std::vector<DISPID> named;
-    std::size_t nameIndex = all.size();
-    for (std::size_t i = args.size(); i-- > 0;)
-        if (i < names.size() && !names[i].empty()) named.push_back(ids[--nameIndex]);
-    if (flags == DISPATCH_PROPERTYPUT) named = {DISPID_PROPERTYPUT};
-    DISPPARAMS params{reversed.data(), named.data(), static_cast<uint32_t>(reversed.size()),
-                      static_cast<uint32_t>(named.size())};
-    VARIANT local;
-    VariantInit(&local);
-    hr = dispatch->Invoke(ids[0], flags, &params, result != nullptr ? result : &local, nullptr);
-    VariantClear(&local);
-    for (VARIANT& v : reversed) VariantClear(&v);
-    return hr;
+    DispatchCall call;
+    for (std::size_t i = 0; i < args.size(); ++i) call.Add(args[i], i < names.size() ? names[i] : std::string());
+    return call.Invoke(dispatch, name, flags, result);
 }
 
 }  // namespace

@@ -20,12 +20,11 @@ VARIANT I2(int16_t value);
 VARIANT Bool(bool value);
 VARIANT Null();
 
-// The loaded module's entry points (loaded once per process).
+class CControlModule;
+
+// The module under test, loaded once per process by the forms run time.
 struct ZefaModule {
-    static ZefaModule& Get();
-    HRESULT (*getClassObject)(const CLSID&, const IID&, void**) = nullptr;
-    HRESULT (*canUnloadNow)() = nullptr;
-    void* handle = nullptr;
+    static CControlModule& Get();
 };
 
 class ZefaControl {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control/ZefaIds.h"
+#include "platform/forms/DispatchCall.h"
 #include "platform/forms/FormFile.h"
 #include "platform/framework/StoredState.h"
 
@@ -66,45 +67,12 @@ void ScriptRunner::WriteRefusal(const std::string& member, HRESULT hr) {
     std::fflush(results_);
 }
 
-namespace {
-
-// The arguments in the layout DISPPARAMS wants (last first, so the named
-// ones, which come last in a script, lead), owning their strings.
-class ArgumentBlock {
-public:
-    ~ArgumentBlock() {
-        for (VARIANT& v : args) VariantClear(&v);
-    }
-    std::vector<VARIANT> args;
-    std::vector<DISPID> namedIds;
-};
-
-}  // namespace
-
 bool ScriptRunner::Invoke(const ScriptLine& line) {
-    std::vector<const char*> names{line.member.c_str()};
-    for (const ScriptArgument& arg : line.args)
-        if (!arg.name.empty()) names.push_back(arg.name.c_str());
-    std::vector<DISPID> ids(names.size(), DISPID_UNKNOWN);
-    HRESULT hr = control_->GetIDsOfNames(names.data(), static_cast<uint32_t>(names.size()), ids.data());
-    // An unknown parameter name goes on to Invoke as DISPID_UNKNOWN, which
-    // refuses the argument rather than the member.
-    if (FAILED(hr) && ids[0] == DISPID_UNKNOWN) {
-        WriteRefusal(line.member, hr);
-        return false;
-    }
-
-    ArgumentBlock block;
-    std::size_t namedIndex = names.size();
-    for (auto it = line.args.rbegin(); it != line.args.rend(); ++it) {
-        block.args.push_back(ToVariant(it->value));
-        if (!it->name.empty()) block.namedIds.push_back(ids[--namedIndex]);
-    }
-    DISPPARAMS params{block.args.data(), block.namedIds.data(), static_cast<uint32_t>(block.args.size()),
-                      static_cast<uint32_t>(block.namedIds.size())};
+    DispatchCall call;
+    for (const ScriptArgument& arg : line.args) call.Add(ToVariant(arg.value), arg.name);
     VARIANT result;
     VariantInit(&result);
-    hr = control_->Invoke(ids[0], DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &result, nullptr);
+    HRESULT hr = call.Invoke(control_, line.member.c_str(), DISPATCH_METHOD | DISPATCH_PROPERTYGET, &result);
     if (FAILED(hr)) {
         WriteRefusal(line.member, hr);
         return false;
@@ -115,18 +83,9 @@ bool ScriptRunner::Invoke(const ScriptLine& line) {
 }
 
 bool ScriptRunner::Put(const ScriptLine& line) {
-    const char* name = line.member.c_str();
-    DISPID id = DISPID_UNKNOWN;
-    HRESULT hr = control_->GetIDsOfNames(&name, 1, &id);
-    if (FAILED(hr)) {
-        WriteRefusal(line.member, hr);
-        return false;
-    }
-    ArgumentBlock block;
-    block.args.push_back(ToVariant(line.args.at(0).value));
-    block.namedIds.push_back(DISPID_PROPERTYPUT);
-    DISPPARAMS params{block.args.data(), block.namedIds.data(), 1, 1};
-    hr = control_->Invoke(id, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr);
+    DispatchCall call;
+    call.Add(ToVariant(line.args.at(0).value));
+    HRESULT hr = call.Invoke(control_, line.member.c_str(), DISPATCH_PROPERTYPUT, nullptr);
     if (FAILED(hr)) {
         WriteRefusal(line.member, hr);
         return false;

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/automation/HResult.h"
+#include "platform/automation/ModuleEntryPoints.h"
 
 extern "C" {
 // Read by the registry code of this program and of the module it loads.
@@ -27,8 +28,6 @@ __attribute__((visibility("default"))) const char* zefa_registry_file = nullptr;
 }
 
 namespace {
-
-using EntryPoint = HRESULT (*)();
 
 int Usage()
 {
@@ -78,8 +77,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zefa-regsvr: cannot load %s: %s\n", resolved, dlerror());
         return 2;
     }
-    const char* entryName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-    auto entry = reinterpret_cast<EntryPoint>(dlsym(module, entryName));
+    const char* entryName = unregister ? kDllUnregisterServerName : kDllRegisterServerName;
+    auto entry = reinterpret_cast<DllRegisterServerFunction>(dlsym(module, entryName));
     if (!entry) {
         std::fprintf(stderr, "zefa-regsvr: %s has no entry point %s\n", resolved, entryName);
         dlclose(module);

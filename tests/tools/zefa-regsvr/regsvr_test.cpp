@@ -20,6 +20,7 @@
 
 #include "control/ZefaIds.h"
 #include "platform/automation/IClassFactory.h"
+#include "platform/automation/ModuleEntryPoints.h"
 #include "platform/registry/CRegistry.h"
 #include "tests/support/ZefaTestHost.h"
 
@@ -53,8 +54,7 @@ bool ModuleHasClass(const CLSID& clsid)
         ADD_FAILURE() << dlerror();
         return false;
     }
-    using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
-    auto get = reinterpret_cast<GetClassObject>(dlsym(handle, "DllGetClassObject"));
+    auto get = reinterpret_cast<DllGetClassObjectFunction>(dlsym(handle, kDllGetClassObjectName));
     IClassFactory* factory = nullptr;
     bool has = get && SUCCEEDED(get(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))) && factory;
     if (factory) factory->Release();
