@@ -59,10 +59,21 @@ protected:
     CPropExchange(const CPropExchange&) = delete;
     CPropExchange& operator=(const CPropExchange&) = delete;
 
+    // The slots of a loading exchange that has no stored value for them (the
+    // reset, a load that finds nothing): a binary block takes a copy of its
+    // default (empty without one); a persistent object slot releases what it
+    // held and holds the default object (or none).  False for a missing slot.
+    static bool LoadDefaultBlob(std::vector<uint8_t>& blob, const std::vector<uint8_t>* defaultBlob);
+    static bool LoadDefaultObject(IUnknown** object, IUnknown* defaultObject);
+
     bool m_loading = false;
     bool m_asynchronous = false;
     uint32_t m_version = 0;
 };
+
+// Copies the default of an exchanged value (the value slot's conventions:
+// CString for BSTR, int16_t, int32_t, BOOL) into it; nothing without one.
+void CopyDefaultPropValue(VARTYPE type, void* value, const void* defaultValue);
 
 // A null defaultValue means "no default": nothing stored leaves the value.
 bool PX_String(CPropExchange* px, const char* name, CString& value, const char* defaultValue = nullptr);

@@ -17,6 +17,3 @@ public:
     bool ExchangePersistentProp(const char* name, IUnknown** object, REFIID iid,
                                 IUnknown* defaultObject) override;
 };
-
-// Copies the default of an exchanged value (slot 1's conventions) into it.
-void CopyDefaultPropValue(VARTYPE type, void* value, const void* defaultValue);

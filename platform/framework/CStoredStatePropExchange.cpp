@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "platform/automation/Variant.h"
-#include "platform/framework/CResetPropExchange.h"
 
 namespace {
 
@@ -81,11 +80,7 @@ bool CLoadPropExchange::ExchangeProp(const char* name, VARTYPE type, void* value
 bool CLoadPropExchange::ExchangeBlobProp(const char*, std::vector<uint8_t>& blob,
                                          const std::vector<uint8_t>* defaultBlob)
 {
-    if (defaultBlob)
-        blob = *defaultBlob;
-    else
-        blob.clear();
-    return true;
+    return LoadDefaultBlob(blob, defaultBlob);
 }
 
 bool CLoadPropExchange::ExchangeFontProp(const char*, CFontHolder&, const FontDesc*, IUnknown*)
@@ -95,11 +90,7 @@ bool CLoadPropExchange::ExchangeFontProp(const char*, CFontHolder&, const FontDe
 
 bool CLoadPropExchange::ExchangePersistentProp(const char*, IUnknown** object, REFIID, IUnknown* defaultObject)
 {
-    if (!object) return false;
-    if (*object) (*object)->Release();
-    *object = defaultObject;
-    if (defaultObject) defaultObject->AddRef();
-    return true;
+    return LoadDefaultObject(object, defaultObject);
 }
 
 CSavePropExchange::CSavePropExchange(StoredState& state) : state_(state)
