@@ -16,12 +16,6 @@ namespace {
 // The exchange's version: 1.0, the major number in the high half.
 constexpr uint32_t kZefaVersion = 0x00010000;
 
-// Invisible at run time, so the picture is seen only at design time:
-// OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
-// OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_INVISIBLEATRUNTIME | OLEMISC_SETCLIENTSITEFIRST.
-constexpr uint32_t kZefaMiscStatus = 0x20591;
-
-constexpr CLSID kPropPages[] = {CLSID_ZefaPropPage, CLSID_PropPage2, CLSID_PropPage3};
 
 }  // namespace
 
@@ -68,15 +62,15 @@ void CZefaCtrl::DoPropExchange(CPropExchange* pPX) {
     }
 
     ExchangeText(pPX, "OutputFile", outputFileName, "", &CZefaCtrl::SetOutputFile);
-    ExchangeText(pPX, "WebStandardTextColor", standardTextColor, "0x000000", &CZefaCtrl::SetWebStandardTextColor);
-    ExchangeText(pPX, "WebBoldTextColor", boldTextColor, "0x000000", &CZefaCtrl::SetWebBoldTextColor);
-    ExchangeText(pPX, "WebItalicTextColor", italicTextColor, "0x000000", &CZefaCtrl::SetWebItalicTextColor);
-    ExchangeText(pPX, "WebUnderlinedTextColor", underlinedTextColor, "0x000000",
+    ExchangeText(pPX, "WebStandardTextColor", standardTextColor, kDefaultTextColor, &CZefaCtrl::SetWebStandardTextColor);
+    ExchangeText(pPX, "WebBoldTextColor", boldTextColor, kDefaultTextColor, &CZefaCtrl::SetWebBoldTextColor);
+    ExchangeText(pPX, "WebItalicTextColor", italicTextColor, kDefaultTextColor, &CZefaCtrl::SetWebItalicTextColor);
+    ExchangeText(pPX, "WebUnderlinedTextColor", underlinedTextColor, kDefaultTextColor,
                  &CZefaCtrl::SetWebUnderlinedTextColor);
-    ExchangeText(pPX, "WebStandardLinkColor", standardLinkColor, "0xcc0000", &CZefaCtrl::SetWebStandardLinkColor);
-    ExchangeText(pPX, "WebActiveLinkColor", activeLinkColor, "0xcc0000", &CZefaCtrl::SetWebActiveLinkColor);
-    ExchangeText(pPX, "WebVisitedLinkColor", visitedLinkColor, "0xcc0000", &CZefaCtrl::SetWebVisitedLinkColor);
-    ExchangeText(pPX, "WebBackgroundColor", backgroundColor, "0xffffff", &CZefaCtrl::SetWebBackgroundColor);
+    ExchangeText(pPX, "WebStandardLinkColor", standardLinkColor, kDefaultLinkColor, &CZefaCtrl::SetWebStandardLinkColor);
+    ExchangeText(pPX, "WebActiveLinkColor", activeLinkColor, kDefaultLinkColor, &CZefaCtrl::SetWebActiveLinkColor);
+    ExchangeText(pPX, "WebVisitedLinkColor", visitedLinkColor, kDefaultLinkColor, &CZefaCtrl::SetWebVisitedLinkColor);
+    ExchangeText(pPX, "WebBackgroundColor", backgroundColor, kDefaultBackgroundColor, &CZefaCtrl::SetWebBackgroundColor);
     ExchangeText(pPX, "WebBackgroundImage", backgroundImageFile, "", &CZefaCtrl::SetWebBackgroundImage);
     ExchangeText(pPX, "WebBackgroundSound", backgroundSoundFile, "", &CZefaCtrl::SetWebBackgroundSound);
     ExchangeText(pPX, "WebPageHeader", pageHeaderFile, "", &CZefaCtrl::SetWebPageHeader);
@@ -117,4 +111,4 @@ uint32_t CZefaCtrl::GetMiscStatus() const { return kZefaMiscStatus; }
 
 const char* CZefaCtrl::GetUserTypeName() const { return LoadResourceString(IDS_ZEFA); }
 
-std::span<const CLSID> CZefaCtrl::GetPropPageIDs() { return kPropPages; }
+std::span<const CLSID> CZefaCtrl::GetPropPageIDs() { return kZefaPropPages; }

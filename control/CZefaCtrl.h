@@ -48,6 +48,11 @@ public:
 
     // Sizes of the style fields: a color text must be shorter than
     // kColorLimit bytes, a file name shorter than kFileNameLimit.
+    // The colors a reset gives: black text, blue links ("0xcc0000": low byte
+    // red), a white background.
+    static constexpr const char* kDefaultTextColor = "0x000000";
+    static constexpr const char* kDefaultLinkColor = "0xcc0000";
+    static constexpr const char* kDefaultBackgroundColor = "0xffffff";
     static constexpr std::size_t kColorSize = 11;
     static constexpr std::size_t kColorLimit = 10;
     static constexpr std::size_t kHtmlColorSize = 11;

@@ -6,6 +6,9 @@
 // threading, misc status and type library; each property page with its type
 // name.  Unregistering removes all of it again.
 #include "control/CZefaCtrl.h"
+
+#include <iterator>
+
 #include "control/ZefaEntryPoints.h"
 #include "control/ZefaIds.h"
 #include "platform/framework/COleObjectFactory.h"
@@ -19,17 +22,9 @@ namespace {
 // the object's own address tells which file the module was loaded from.
 constinit const ModuleInstance zefaInstance = {&CZefaCtrl::typeLib, &LoadResourceString};
 
-constexpr uint32_t kZefaMiscStatus = 0x20591;
-
-struct PageClass {
-    const CLSID* clsid;
-    int32_t typeName;
-};
-constexpr PageClass kPages[] = {
-    {&CLSID_ZefaPropPage, IDS_ZEFA_PPG},
-    {&CLSID_PropPage2, IDS_PROPPAGE2},
-    {&CLSID_PropPage3, IDS_PROPPAGE3},
-};
+// The type name of each page of kZefaPropPages, in its order.
+constexpr int32_t kPageTypeNames[] = {IDS_ZEFA_PPG, IDS_PROPPAGE2, IDS_PROPPAGE3};
+static_assert(std::size(kPageTypeNames) == std::size(kZefaPropPages));
 
 // One factory's registry update, by the class it creates.
 bool UpdateClass(COleObjectFactory& factory, bool registering)
@@ -41,10 +36,10 @@ bool UpdateClass(COleObjectFactory& factory, bool registering)
                                           afxRegApartmentThreading, kZefaMiscStatus, LIBID_ZefaLib,
                                           kZefaLibMajor, kZefaLibMinor);
     }
-    for (const PageClass& page : kPages) {
-        if (clsid == *page.clsid) {
+    for (std::size_t i = 0; i < std::size(kZefaPropPages); ++i) {
+        if (clsid == kZefaPropPages[i]) {
             if (!registering) return AfxOleUnregisterClass(clsid, nullptr);
-            return AfxOleRegisterPropertyPageClass(&zefaInstance, clsid, page.typeName);
+            return AfxOleRegisterPropertyPageClass(&zefaInstance, clsid, kPageTypeNames[i]);
         }
     }
     return factory.UpdateRegistry(registering);

@@ -21,3 +21,14 @@ inline constexpr uint16_t kZefaLibMinor = 0;
 inline constexpr const char* kZefaCtrlProgId = "Zefa.ZefaCtrl.1";
 // The class name hosts and form files use for the control.
 inline constexpr const char* kZefaClassName = "ZefaLib.Zefa";
+// The module's file name, as hosts look for it beside themselves.
+inline constexpr const char* kZefaModuleFile = "Zefa.so";
+
+// The control's misc status, as the control reports it and registration
+// records it.  Invisible at run time, so the picture is seen only at design
+// time: OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
+// OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_INVISIBLEATRUNTIME | OLEMISC_SETCLIENTSITEFIRST.
+inline constexpr uint32_t kZefaMiscStatus = 0x20591;
+
+// The control's property pages, in the order its property frame shows them.
+inline constexpr CLSID kZefaPropPages[] = {CLSID_ZefaPropPage, CLSID_PropPage2, CLSID_PropPage3};

@@ -11,7 +11,7 @@
 namespace {
 
 // The control class Kovo was built against.
-constexpr FormClassInfo kClasses[] = {{kZefaClassName, CLSID_Zefa, "Zefa.so"}};
+constexpr FormClassInfo kClasses[] = {{kZefaClassName, CLSID_Zefa, kZefaModuleFile}};
 
 // Zefa1 as the handler sees it: each call by name, and nothing more after
 // the first one that fails, so the program ends where the failure came.

@@ -43,7 +43,7 @@ std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions&
     }
     if (!dir.empty() && info.moduleFile) {
         for (const std::string& candidate :
-             {dir + "/" + info.moduleFile, dir + "/../lib/zefa/" + info.moduleFile}) {
+             {dir + "/" + info.moduleFile, dir + "/" + kInstalledModuleFolder + "/" + info.moduleFile}) {
             if (Readable(candidate)) {
                 if (how) *how = note + "beside the program";
                 return candidate;

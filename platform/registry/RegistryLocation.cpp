@@ -59,7 +59,7 @@ std::string RegistryPath(const std::string& programDirectory)
     if (&zefa_registry_file != nullptr && zefa_registry_file && *zefa_registry_file)
         return zefa_registry_file;
     if (programDirectory.empty()) return std::string();
-    return programDirectory + "/../etc/zefa/registry";
+    return programDirectory + "/" + kInstalledRegistryFile;
 }
 
 std::string RegistryPath() { return RegistryPath(ProgramDirectory()); }

@@ -18,6 +18,11 @@
 
 #include <string>
 
+// An installed tree, seen from the folder of its programs (bin/): the
+// modules a host loads when no registry names them, and the registry file.
+inline constexpr const char* kInstalledModuleFolder = "../lib/zefa";
+inline constexpr const char* kInstalledRegistryFile = "../etc/zefa/registry";
+
 // The registry file for this process (absolute unless the program named a
 // relative one).  Empty when the program's own path cannot be found.
 std::string RegistryPath();

@@ -7,7 +7,6 @@
 #include <string>
 
 // The module's file name, as the build and an installed tree lay it out.
-inline constexpr const char* kZefaModuleFile = "Zefa.so";
 
 // The path of the control module, or "" when none is found; *how (when
 // given) says where it was found or what was looked at.  Needs no
