@@ -28,7 +28,8 @@ std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions&
             note = "registry " + registry + " ignored: " + why + "; ";
         } else {
             CRegistry reg;
-            if (reg.Load(registry.c_str())) {
+            std::string unreadable;
+            if (reg.Load(registry.c_str(), &unreadable)) {
                 if (auto c = FindClassById(reg, GuidToText(info.clsid).c_str())) {
                     if (!c->module.empty() && c->module[0] == '/' && Readable(c->module)) {
                         if (how) *how = "registered in " + registry;
@@ -37,7 +38,7 @@ std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions&
                     note = "registered module " + c->module + " is missing; ";
                 }
             } else {
-                note = "registry " + registry + " is unreadable; ";
+                note = "registry " + registry + " is unreadable (" + unreadable + "); ";
             }
         }
     }

@@ -241,11 +241,16 @@ std::string CRegistry::Format() const
     return out;
 }
 
-bool CRegistry::Parse(std::string_view text)
+bool CRegistry::Parse(std::string_view text, std::string* error)
 {
     root = std::make_unique<Key>();
-    auto fail = [this] {
+    int lineNumber = 0;
+    auto fail = [&] {
         root = std::make_unique<Key>();
+        if (error) {
+            *error = lineNumber <= 1 ? std::string("not a registry file")
+                                     : "line " + std::to_string(lineNumber) + " is not a registry line";
+        }
         return false;
     };
     size_t pos = 0;
@@ -256,6 +261,7 @@ bool CRegistry::Parse(std::string_view text)
         if (end == std::string_view::npos) return fail();  // every line ends with a line feed
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
+        ++lineNumber;
         if (first) {
             if (line != kMagic) return fail();
             first = false;
@@ -300,39 +306,58 @@ bool CRegistry::Parse(std::string_view text)
     return true;
 }
 
-bool CRegistry::Load(const char* path)
+bool CRegistry::Load(const char* path, std::string* error)
 {
     root = std::make_unique<Key>();
-    if (!path) return false;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!path) return fail("no registry file named");
     int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
+    if (fd < 0) {
+        int reason = errno;
+        return reason == ENOENT || fail(std::string("cannot open ") + path + ": " + std::strerror(reason));
+    }
     std::string text;
-    bool read = base::ReadToEnd(fd, &text);
+    if (!base::ReadToEnd(fd, &text)) {
+        int reason = errno;
+        close(fd);
+        return fail(std::string("cannot read ") + path + ": " + std::strerror(reason));
+    }
     close(fd);
-    return read && Parse(text);
+    std::string why;
+    return Parse(text, &why) || fail(std::string(path) + ": " + why);
 }
 
-bool CRegistry::Save(const char* path) const
+bool CRegistry::Save(const char* path, std::string* error) const
 {
-    if (!path || !*path) return false;
+    if (!path || !*path) {
+        if (error) *error = "no registry file named";
+        return false;
+    }
     std::string text = Format();
     std::string temp = std::string(path) + ".new";
+    // The reason of the last failed call, after the new file is removed.
+    auto fail = [&](const std::string& what) {
+        int reason = errno;
+        unlink(temp.c_str());
+        if (error) *error = what + ": " + std::strerror(reason);
+        return false;
+    };
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (error) *error = "cannot create " + temp + ": " + std::strerror(errno);
+        return false;
+    }
     fchmod(fd, 0644);
-    if (!base::WriteAll(fd, text.data(), text.size())) {
+    bool written = base::WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
+    if (!written) {
+        bool failed = fail("cannot write " + temp);
         close(fd);
-        unlink(temp.c_str());
-        return false;
+        return failed;
     }
-    bool synced = fsync(fd) == 0;
-    if (close(fd) != 0 || !synced) {
-        unlink(temp.c_str());
-        return false;
-    }
-    if (rename(temp.c_str(), path) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
+    if (close(fd) != 0) return fail("cannot write " + temp);
+    if (rename(temp.c_str(), path) != 0) return fail("cannot replace " + std::string(path));
     return true;
 }

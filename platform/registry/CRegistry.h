@@ -45,17 +45,19 @@ public:
 
     // Replaces the contents with those of the file at PATH.  A missing file
     // is an empty registry.  False (and the registry left empty) when the
-    // file cannot be read or is not a registry file.
-    bool Load(const char* path);
+    // file cannot be read or is not a registry file; *error (when given)
+    // says why.
+    bool Load(const char* path, std::string* error = nullptr);
     // Writes the whole registry to PATH: into a new file beside it, then
     // renamed over it, so a reader sees the old or the new file, never part
-    // of one.  The file gets mode 0644.  False when it cannot be written.
-    bool Save(const char* path) const;
+    // of one.  The file gets mode 0644.  False when it cannot be written;
+    // *error (when given) says why.
+    bool Save(const char* path, std::string* error = nullptr) const;
 
     // The canonical text form, and parsing of it (false on malformed text,
-    // the registry then left empty).
+    // the registry then left empty; *error says which line).
     std::string Format() const;
-    bool Parse(std::string_view text);
+    bool Parse(std::string_view text, std::string* error = nullptr);
 
     // Creates the key and every missing key above it.  False for a malformed
     // path (empty, or with an empty key name).

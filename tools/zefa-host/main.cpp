@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/UniqueHandles.h"
 #include "control/ZefaIds.h"
 #include "platform/automation/IClassFactory.h"
+#include "platform/automation/InterfacePtr.h"
 #include "platform/automation/TypeInfo.h"
 #include "platform/forms/CControlModule.h"
 #include "platform/forms/FormFile.h"
@@ -59,32 +61,31 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 // static objects outlive every object made from it.
 CControlModule* module = nullptr;
 
-// Creates the control from the module; null (with a message) on failure.
-IDispatch* CreateControl() {
+// Creates the control from the module; empty (with a message) on failure.
+InterfacePtr<IDispatch> CreateControl() {
     std::string how;
     std::string path = FindZefaModule(&how);
     if (path.empty()) {
         std::fprintf(stderr, "zefa-host: cannot find %s: %s\n", kZefaModuleFile, how.c_str());
-        return nullptr;
+        return {};
     }
     std::string error;
     module = CControlModule::Load(path, &error);
     if (module == nullptr) {
         std::fprintf(stderr, "zefa-host: cannot load %s: %s\n", path.c_str(), error.c_str());
-        return nullptr;
+        return {};
     }
-    IClassFactory* factory = nullptr;
-    HRESULT hr = module->GetClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-    if (FAILED(hr) || factory == nullptr) {
+    InterfacePtr<IClassFactory> factory;
+    HRESULT hr = module->GetClassObject(CLSID_Zefa, IID_IClassFactory, factory.Out());
+    if (FAILED(hr) || !factory) {
         std::fprintf(stderr, "zefa-host: no class object for %s: %s\n", kZefaClassName, FormatHResult(hr).c_str());
-        return nullptr;
+        return {};
     }
-    IDispatch* control = nullptr;
-    hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&control));
-    factory->Release();
-    if (FAILED(hr) || control == nullptr) {
+    InterfacePtr<IDispatch> control;
+    hr = factory->CreateInstance(nullptr, IID_IDispatch, control.Out());
+    if (FAILED(hr) || !control) {
         std::fprintf(stderr, "zefa-host: cannot create %s: %s\n", kZefaClassName, FormatHResult(hr).c_str());
-        return nullptr;
+        return {};
     }
     return control;
 }
@@ -101,8 +102,8 @@ std::string Signature(const MemberDesc& m) {
 }
 
 int ListMembers(IDispatch* control) {
-    ITypeInfo* info = nullptr;
-    if (FAILED(control->GetTypeInfo(0, &info)) || info == nullptr) {
+    InterfacePtr<ITypeInfo> info;
+    if (FAILED(control->GetTypeInfo(0, info.Receive())) || !info) {
         std::fprintf(stderr, "zefa-host: the control describes no dispatch interface\n");
         return kExitFailure;
     }
@@ -112,13 +113,12 @@ int ListMembers(IDispatch* control) {
     std::sort(members.begin(), members.end(), [](const MemberDesc* a, const MemberDesc* b) { return a->id < b->id; });
     for (const MemberDesc* m : members) std::cout << Signature(*m) << '\n';
     std::cout.flush();
-    info->Release();
     return 0;
 }
 
 int RunScript(IDispatch* control, const Options& options) {
-    IPersistStoredState* persist = nullptr;
-    if (FAILED(control->QueryInterface(IID_IPersistStoredState, reinterpret_cast<void**>(&persist)))) {
+    InterfacePtr<IPersistStoredState> persist;
+    if (FAILED(control->QueryInterface(IID_IPersistStoredState, persist.Out()))) {
         std::fprintf(stderr, "zefa-host: the control has no stored state\n");
         return kExitFailure;
     }
@@ -129,7 +129,6 @@ int RunScript(IDispatch* control, const Options& options) {
         std::string error;
         if (!form.ReadFile(options.form, &error)) {
             std::fprintf(stderr, "zefa-host: %s: %s\n", options.form, error.c_str());
-            persist->Release();
             return kExitFailure;
         }
         if (FormBlock* block = form.FindFirstControl(kZefaClassName)) {
@@ -142,12 +141,13 @@ int RunScript(IDispatch* control, const Options& options) {
     }
     if (!loaded) persist->InitNew();
 
+    base::UniqueFile resultsFile;
     std::FILE* results = stderr;
     if (options.results != nullptr) {
-        results = std::fopen(options.results, "w");
+        resultsFile.reset(std::fopen(options.results, "w"));
+        results = resultsFile.get();
         if (results == nullptr) {
             std::fprintf(stderr, "zefa-host: cannot write %s\n", options.results);
-            persist->Release();
             return kExitFailure;
         }
     }
@@ -158,21 +158,16 @@ int RunScript(IDispatch* control, const Options& options) {
         file.open(options.script, std::ios::in | std::ios::binary);
         if (!file) {
             std::fprintf(stderr, "zefa-host: cannot read %s\n", options.script);
-            if (results != stderr) std::fclose(results);
-            persist->Release();
             return kExitFailure;
         }
         input = &file;
     }
 
-    ScriptRunner runner(control, persist, results, options.form != nullptr ? &form : nullptr);
+    ScriptRunner runner(control, persist.get(), results, options.form != nullptr ? &form : nullptr);
     int status = 0;
     std::string line;
     for (int number = 1; std::getline(*input, line); ++number)
         if (!runner.RunLine(line, number)) status = kExitRefused;
-
-    persist->Release();
-    if (results != stderr) std::fclose(results);
     return status;
 }
 
@@ -184,10 +179,9 @@ int main(int argc, char** argv) {
         Usage();
         return kExitFailure;
     }
-    IDispatch* control = CreateControl();
-    if (control == nullptr) return kExitFailure;
-    int status = options.listMembers ? ListMembers(control) : RunScript(control, options);
-    control->Release();
+    int status = kExitFailure;
+    if (InterfacePtr<IDispatch> control = CreateControl())
+        status = options.listMembers ? ListMembers(control.get()) : RunScript(control.get(), options);
     std::cout.flush();
     return status;
 }

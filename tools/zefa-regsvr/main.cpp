@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/UniqueHandles.h"
 #include "platform/automation/HResult.h"
 #include "platform/automation/ModuleEntryPoints.h"
 
@@ -72,16 +73,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zefa-regsvr: %s: no such module\n", modulePath);
         return 2;
     }
-    void* module = dlopen(resolved, RTLD_NOW | RTLD_LOCAL);
+    base::UniqueModule module(dlopen(resolved, RTLD_NOW | RTLD_LOCAL));
     if (!module) {
         std::fprintf(stderr, "zefa-regsvr: cannot load %s: %s\n", resolved, dlerror());
         return 2;
     }
     const char* entryName = unregister ? kDllUnregisterServerName : kDllRegisterServerName;
-    auto entry = reinterpret_cast<DllRegisterServerFunction>(dlsym(module, entryName));
+    auto entry = reinterpret_cast<DllRegisterServerFunction>(dlsym(module.get(), entryName));
     if (!entry) {
         std::fprintf(stderr, "zefa-regsvr: %s has no entry point %s\n", resolved, entryName);
-        dlclose(module);
         return 2;
     }
     HRESULT hr = entry();
@@ -90,6 +90,5 @@ int main(int argc, char** argv)
     std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
     const char* name = HResultName(hr);
     std::printf("%s %s: %s%s%s%s\n", entryName, resolved, name ? name : "", name ? " (" : "", code, name ? ")" : "");
-    dlclose(module);
     return SUCCEEDED(hr) ? 0 : 1;
 }

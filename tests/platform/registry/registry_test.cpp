@@ -127,6 +127,28 @@ TEST(Registry, MalformedFilesAreRejected)
     }
 }
 
+TEST(Registry, FailuresSayWhy)
+{
+    std::string why;
+    CRegistry reg;
+    EXPECT_FALSE(reg.Parse("ZEFA REGISTRY 1\n[A]\n\"x\"=dword:12\n", &why));
+    EXPECT_EQ(why, "line 3 is not a registry line");
+    EXPECT_FALSE(reg.Parse("NOT A REGISTRY\n", &why));
+    EXPECT_EQ(why, "not a registry file");
+
+    TempDir dir;
+    std::string path = dir.path + "/registry";
+    WriteFile(path, "ZEFA REGISTRY 1\n[A]\nnonsense\n");
+    EXPECT_FALSE(reg.Load(path.c_str(), &why));
+    EXPECT_EQ(why, path + ": line 3 is not a registry line");
+    EXPECT_FALSE(reg.Load(dir.path.c_str(), &why)) << "a folder is no file";
+    EXPECT_EQ(why.rfind("cannot read " + dir.path + ": ", 0), 0u) << why;
+
+    std::string missing = dir.path + "/missing/registry";
+    EXPECT_FALSE(reg.Save(missing.c_str(), &why));
+    EXPECT_EQ(why, "cannot create " + missing + ".new: No such file or directory");
+}
+
 TEST(Registry, DeleteTreeRemovesSubtreeAndParentsLeftEmpty)
 {
     CRegistry reg;
