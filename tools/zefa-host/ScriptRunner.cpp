@@ -7,6 +7,7 @@
 #include "control/ZefaIds.h"
 #include "platform/forms/FormFile.h"
 #include "platform/framework/StoredState.h"
+#include "tools/zefa-host/MemberBinding.h"
 
 VARIANT ToVariant(const ScriptValue& value) {
     switch (value.kind) {
@@ -34,14 +35,15 @@ bool FromVariant(const VARIANT& value, ScriptValue* out) {
     }
 }
 
-ScriptRunner::ScriptRunner(IDispatch* control, IPersistStoredState* persist, std::FILE* results, FormFile* form)
-    : control_(control), persist_(persist), results_(results), form_(form) {}
+ScriptRunner::ScriptRunner(IDispatch* control, IPersistStoredState* persist, ResultsStream& results, FormFile* form)
+    : control_(control), persist_(persist), results_(&results), form_(form) {}
 
 bool ScriptRunner::RunLine(const std::string& text, int lineNumber) {
+    results_->SetLine(lineNumber);
     std::string error;
     std::optional<ScriptLine> line = ParseScriptLine(text, error);
     if (!line) {
-        std::fprintf(stderr, "zefa-host: line %d: %s\n", lineNumber, error.c_str());
+        results_->SyntaxError(error);
         return false;
     }
     switch (line->kind) {
@@ -57,13 +59,11 @@ bool ScriptRunner::RunLine(const std::string& text, int lineNumber) {
 void ScriptRunner::WriteResult(const std::string& member, const VARIANT& value) {
     ScriptValue literal;
     if (!FromVariant(value, &literal)) return;
-    std::fprintf(results_, "%s = %s\n", member.c_str(), FormatScriptValue(literal).c_str());
-    std::fflush(results_);
+    results_->Value(member, FormatScriptValue(literal));
 }
 
-void ScriptRunner::WriteRefusal(const std::string& member, HRESULT hr) {
-    std::fprintf(results_, "%s ! %s\n", member.c_str(), FormatHResult(hr).c_str());
-    std::fflush(results_);
+void ScriptRunner::WriteRefusal(const std::string& member, HRESULT hr, const std::string& note) {
+    results_->Refusal(member, FormatHResult(hr), note);
 }
 
 namespace {
@@ -82,20 +82,17 @@ public:
 }  // namespace
 
 bool ScriptRunner::Invoke(const ScriptLine& line) {
-    std::vector<const char*> names{line.member.c_str()};
-    for (const ScriptArgument& arg : line.args)
-        if (!arg.name.empty()) names.push_back(arg.name.c_str());
-    std::vector<DISPID> ids(names.size(), DISPID_UNKNOWN);
-    HRESULT hr = control_->GetIDsOfNames(names.data(), static_cast<uint32_t>(names.size()), ids.data());
+    MemberBinding binding = BindLine(control_, line);
+    const std::vector<DISPID>& ids = binding.ids;
     // An unknown parameter name goes on to Invoke as DISPID_UNKNOWN, which
     // refuses the argument rather than the member.
-    if (FAILED(hr) && ids[0] == DISPID_UNKNOWN) {
-        WriteRefusal(line.member, hr);
+    if (FAILED(binding.refusal) && ids[0] == DISPID_UNKNOWN) {
+        WriteRefusal(line.member, binding.refusal, binding.note);
         return false;
     }
 
     ArgumentBlock block;
-    std::size_t namedIndex = names.size();
+    std::size_t namedIndex = ids.size();
     for (auto it = line.args.rbegin(); it != line.args.rend(); ++it) {
         block.args.push_back(ToVariant(it->value));
         if (!it->name.empty()) block.namedIds.push_back(ids[--namedIndex]);
@@ -104,9 +101,9 @@ bool ScriptRunner::Invoke(const ScriptLine& line) {
                       static_cast<uint32_t>(block.namedIds.size())};
     VARIANT result;
     VariantInit(&result);
-    hr = control_->Invoke(ids[0], DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &result, nullptr);
+    HRESULT hr = control_->Invoke(ids[0], DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &result, nullptr);
     if (FAILED(hr)) {
-        WriteRefusal(line.member, hr);
+        WriteRefusal(line.member, hr, hr == binding.refusal ? binding.note : std::string());
         return false;
     }
     WriteResult(line.member, result);
@@ -115,18 +112,17 @@ bool ScriptRunner::Invoke(const ScriptLine& line) {
 }
 
 bool ScriptRunner::Put(const ScriptLine& line) {
-    const char* name = line.member.c_str();
-    DISPID id = DISPID_UNKNOWN;
-    HRESULT hr = control_->GetIDsOfNames(&name, 1, &id);
-    if (FAILED(hr)) {
-        WriteRefusal(line.member, hr);
+    MemberBinding binding = BindLine(control_, line);
+    if (FAILED(binding.refusal)) {
+        WriteRefusal(line.member, binding.refusal, binding.note);
         return false;
     }
+    DISPID id = binding.ids[0];
     ArgumentBlock block;
     block.args.push_back(ToVariant(line.args.at(0).value));
     block.namedIds.push_back(DISPID_PROPERTYPUT);
     DISPPARAMS params{block.args.data(), block.namedIds.data(), 1, 1};
-    hr = control_->Invoke(id, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr);
+    HRESULT hr = control_->Invoke(id, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr);
     if (FAILED(hr)) {
         WriteRefusal(line.member, hr);
         return false;
@@ -136,8 +132,7 @@ bool ScriptRunner::Put(const ScriptLine& line) {
 
 bool ScriptRunner::Modified() {
     HRESULT hr = persist_->IsDirty();
-    std::fprintf(results_, ".modified = %s\n", hr == S_OK ? "True" : "False");
-    std::fflush(results_);
+    results_->Value(".modified", hr == S_OK ? "True" : "False");
     persist_->ClearDirty();
     return true;
 }
@@ -163,7 +158,7 @@ bool ScriptRunner::Save(const std::string& path) {
         written = file.WriteFile(path.c_str(), &error);
     }
     if (!written) {
-        std::fprintf(stderr, "zefa-host: .save %s: %s\n", path.c_str(), error.c_str());
+        results_->Diagnostic(".save " + path + ": " + error);
         return false;
     }
     return true;
