@@ -34,8 +34,7 @@ namespace {
 
 // "--name=value" or "--name" followed by the value as the next argument.
 bool TakeValue(std::string_view name, const char* inlineValue, int argc, char** argv, int* i,
-               const char** out, std::string* error)
-{
+               const char** out, std::string* error) {
     if (inlineValue != nullptr) *out = inlineValue;
     else if (*i + 1 < argc) *out = argv[++*i];
     else {
@@ -49,8 +48,7 @@ bool TakeValue(std::string_view name, const char* inlineValue, int argc, char** 
     return true;
 }
 
-bool SetMode(HostOptions* options, HostOptions::Mode mode, std::string* error)
-{
+bool SetMode(HostOptions* options, HostOptions::Mode mode, std::string* error) {
     if (options->mode != HostOptions::Mode::Run && options->mode != mode) {
         *error = "--check and --list-members exclude each other";
         return false;
@@ -61,8 +59,7 @@ bool SetMode(HostOptions* options, HostOptions::Mode mode, std::string* error)
 
 }  // namespace
 
-bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error)
-{
+bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (arg[0] != '-' || std::strcmp(arg, "-") == 0) {

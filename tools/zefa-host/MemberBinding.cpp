@@ -10,23 +10,20 @@
 namespace {
 
 // The control's dispatch interface, or null (the note is then left out).
-const TypeDesc* DispatchDesc(IDispatch* control, ITypeInfo** info)
-{
+const TypeDesc* DispatchDesc(IDispatch* control, ITypeInfo** info) {
     *info = nullptr;
     if (FAILED(control->GetTypeInfo(0, info)) || *info == nullptr) return nullptr;
     return (*info)->GetTypeDesc();
 }
 
-std::string MemberNote(const TypeDesc& type, const std::string& name)
-{
+std::string MemberNote(const TypeDesc& type, const std::string& name) {
     std::vector<std::string_view> names;
     for (const MemberDesc& m : type.members) names.emplace_back(m.name);
     std::string closest = ClosestName(name, names);
     return closest.empty() ? std::string() : "did you mean " + closest + "?";
 }
 
-std::string ParamNote(const TypeDesc& type, DISPID member, const std::string& name)
-{
+std::string ParamNote(const TypeDesc& type, DISPID member, const std::string& name) {
     std::string note = "no parameter " + name;
     const MemberDesc* desc = FindMemberById(type, member);
     if (desc == nullptr) return note;
@@ -38,8 +35,7 @@ std::string ParamNote(const TypeDesc& type, DISPID member, const std::string& na
 
 }  // namespace
 
-MemberBinding BindLine(IDispatch* control, const ScriptLine& line)
-{
+MemberBinding BindLine(IDispatch* control, const ScriptLine& line) {
     std::vector<const char*> names{line.member.c_str()};
     std::vector<const std::string*> named;
     for (const ScriptArgument& arg : line.args)

@@ -10,8 +10,7 @@ char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a
 
 }  // namespace
 
-std::size_t NameDistance(std::string_view a, std::string_view b)
-{
+std::size_t NameDistance(std::string_view a, std::string_view b) {
     // Three rows of the distance table: the one before the previous one is
     // what a swap of two neighbours refers back to.
     const std::size_t width = b.size() + 1;
@@ -31,8 +30,7 @@ std::size_t NameDistance(std::string_view a, std::string_view b)
     return previous[b.size()];
 }
 
-std::string ClosestName(std::string_view name, std::span<const std::string_view> candidates)
-{
+std::string ClosestName(std::string_view name, std::span<const std::string_view> candidates) {
     const std::size_t allowed = std::max<std::size_t>(name.size(), 3) / 3;
     std::string_view best;
     std::size_t bestDistance = allowed + 1;

@@ -4,8 +4,7 @@
 #include "tools/zefa-host/MemberBinding.h"
 #include "tools/zefa-host/ScriptLine.h"
 
-bool CheckLine(IDispatch* control, ResultsStream& results, const std::string& text, int lineNumber)
-{
+bool CheckLine(IDispatch* control, ResultsStream& results, const std::string& text, int lineNumber) {
     results.SetLine(lineNumber);
     std::string error;
     std::optional<ScriptLine> line = ParseScriptLine(text, error);
