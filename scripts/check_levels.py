@@ -32,7 +32,7 @@ LEVELS = {
     "resources": ["platform/windowing", "platform/automation", "base"],
     "control": ["resources", "graphics", "cgi", "foundation", "base"] + PLATFORM,
     "sample": ["control", "base"] + PLATFORM,
-    "tools": ["control", "cgi", "foundation", "base"] + PLATFORM,
+    "tools": ["control", "resources", "cgi", "foundation", "base"] + PLATFORM,
 }
 UNCHECKED = ("tests", "bench", "fuzz")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

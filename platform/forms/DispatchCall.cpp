@@ -17,7 +17,11 @@ HRESULT DispatchCall::Invoke(IDispatch* dispatch, const char* member, uint16_t f
     std::vector<DISPID> ids(names.size(), DISPID_UNKNOWN);
     HRESULT hr = dispatch->GetIDsOfNames(names.data(), static_cast<uint32_t>(names.size()), ids.data());
     if (ids[0] == DISPID_UNKNOWN) return FAILED(hr) ? hr : DISP_E_UNKNOWNNAME;
+    return InvokeBound(dispatch, ids, flags, result);
+}
 
+HRESULT DispatchCall::InvokeBound(IDispatch* dispatch, const std::vector<DISPID>& ids, uint16_t flags,
+                                  VARIANT* result) {
     std::vector<DISPID> namedIds(ids.begin() + 1, ids.end());
     if (flags == DISPATCH_PROPERTYPUT) namedIds.assign(1, DISPID_PROPERTYPUT);
     const auto count = static_cast<uint32_t>(args_.size());
@@ -28,7 +32,7 @@ HRESULT DispatchCall::Invoke(IDispatch* dispatch, const char* member, uint16_t f
         LayOutCall(args_.data(), count, namedIds.data(), namedCount, lastFirst.data(), namedLastFirst.data());
     VARIANT local;
     VariantInit(&local);
-    hr = dispatch->Invoke(ids[0], flags, &params, result != nullptr ? result : &local, nullptr);
+    HRESULT hr = dispatch->Invoke(ids[0], flags, &params, result != nullptr ? result : &local, nullptr);
     VariantClear(&local);
     return hr;
 }

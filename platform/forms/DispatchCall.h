@@ -43,6 +43,10 @@ public:
     // parameter name goes on to Invoke, which refuses the argument rather
     // than the member.  Otherwise Invoke's result; result may be null.
     HRESULT Invoke(IDispatch* dispatch, const char* member, uint16_t flags, VARIANT* result);
+    // Invokes a member already bound: ids[0] is the member, ids[1...] the
+    // identifiers of the named arguments in call order (as GetIDsOfNames gave
+    // them for the member and its named arguments).
+    HRESULT InvokeBound(IDispatch* dispatch, const std::vector<DISPID>& ids, uint16_t flags, VARIANT* result);
 
 private:
     std::vector<VARIANT> args_;

@@ -53,14 +53,17 @@ public:
     void Send(const std::string& lines) {
         ASSERT_EQ(write(script_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
     }
-    // Reads the results stream until a line equal to `line` has arrived;
-    // false after a few seconds without it.
+    // Reads the results stream until a line equal to `line` has arrived
+    // (after the "<stdin>:N: " that locates it); false after a few seconds
+    // without it.
     bool AwaitResult(const std::string& line) {
         for (;;) {
             std::size_t at = pending_.find('\n');
             if (at != std::string::npos) {
                 std::string got = pending_.substr(0, at);
                 pending_.erase(0, at + 1);
+                std::size_t located = got.rfind("<stdin>:", 0) == 0 ? got.find(": ") : std::string::npos;
+                if (located != std::string::npos) got.erase(0, located + 2);
                 if (got == line) return true;
                 continue;
             }

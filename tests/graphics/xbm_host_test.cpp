@@ -23,20 +23,23 @@ const char kHeader[] = "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: image/
 struct Response {
     int status = -1;
     std::string out;      // standard output: what the control wrote
-    std::string results;  // standard error: the result lines
+    std::string results;  // the result lines, then anything on standard error
 };
 
 // Writes body as an executable script for the host in folder and runs it
 // with nothing in the environment but what a web server sets for a GET.
+// Run so, the host keeps value results off standard error: the #! line
+// names a results file for them.
 Response RunAsCgi(const std::string& folder, const std::string& name, const std::string& body) {
     const std::string path = folder + "/" + name + ".cgi";
-    std::ofstream(path, std::ios::binary) << "#!" ZEFA_BIN_DIR "/zefa-host\n" << body;
+    const std::string results = path + ".results";
+    std::ofstream(path, std::ios::binary) << "#!" ZEFA_BIN_DIR "/zefa-host --results=" << results << "\n" << body;
     chmod(path.c_str(), 0755);
     const xbm_readers::Finished run = xbm_readers::RunCommand(
         "cd " + folder + " && env -i GATEWAY_INTERFACE=CGI/1.1 REQUEST_METHOD=GET QUERY_STRING= ./" + name +
             ".cgi </dev/null",
-        path + ".results");
-    return {run.status, run.out, run.err};
+        path + ".err");
+    return {run.status, run.out, xbm_readers::Slurp(results) + run.err};
 }
 
 class XbmThroughHost : public testing::TestWithParam<int> {};

@@ -61,6 +61,9 @@ class Server:
     """Base: a temporary directory, a cgi-bin, a document root, processes."""
 
     name = "server"
+    # The log that receives the CGI programs' standard error, configured as
+    # docs/deploy.md shows it.
+    program_log = "error.log"
     # Name under which a program is installed in cgi-bin.
     def installed_name(self, program):
         return program
@@ -132,6 +135,14 @@ class Server:
     def _ready(self):
         return True
 
+    def program_log_text(self):
+        """What the CGI programs wrote to standard error, as the server logged it."""
+        path = os.path.join(self.dir, self.program_log)
+        if not os.path.exists(path):
+            return ""
+        with open(path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
     def logs(self):
         text = []
         for n in sorted(os.listdir(self.dir)):
@@ -185,6 +196,9 @@ class Lighttpd(Server):
     sends a response header of its own."""
 
     name = "lighttpd"
+    # Without server.breakagelog, lighttpd hands its own standard error to
+    # the programs: lost when it runs as a daemon.
+    program_log = "breakage.log"
 
     def _launch(self):
         # Running as root needs nothing special: without server.username
@@ -195,6 +209,7 @@ server.bind = "127.0.0.1"
 server.port = %(port)d
 server.pid-file = "%(dir)s/lighttpd.pid"
 server.errorlog = "%(dir)s/error.log"
+server.breakagelog = "%(dir)s/breakage.log"
 server.max-connections = 256
 server.modules = ("mod_alias", "mod_cgi")
 index-file.names = ("index.html")
@@ -215,7 +230,9 @@ class NginxFcgiwrap(Server):
         sock = os.path.join(self.dir, "fcgiwrap.sock")
         if os.path.exists(sock):
             os.unlink(sock)
-        self._spawn(["fcgiwrap", "-c", "4", "-s", "unix:" + sock], "fcgiwrap.log")
+        # -f: the programs' standard error goes over FastCGI into nginx's
+        # error log rather than to fcgiwrap's own standard error.
+        self._spawn(["fcgiwrap", "-f", "-c", "4", "-s", "unix:" + sock], "fcgiwrap.log")
         for sub in ("body", "fastcgi", "proxy", "uwsgi", "scgi"):
             os.makedirs(os.path.join(self.dir, "tmp", sub), exist_ok=True)
         params = "\n".join(

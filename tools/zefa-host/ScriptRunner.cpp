@@ -8,6 +8,7 @@
 #include "platform/forms/DispatchCall.h"
 #include "platform/forms/FormFile.h"
 #include "platform/framework/StoredState.h"
+#include "tools/zefa-host/MemberBinding.h"
 
 VARIANT ToVariant(const ScriptValue& value) {
     switch (value.kind) {
@@ -35,14 +36,15 @@ bool FromVariant(const VARIANT& value, ScriptValue* out) {
     }
 }
 
-ScriptRunner::ScriptRunner(IDispatch* control, IPersistStoredState* persist, std::FILE* results, FormFile* form)
-    : control_(control), persist_(persist), results_(results), form_(form) {}
+ScriptRunner::ScriptRunner(IDispatch* control, IPersistStoredState* persist, ResultsStream& results, FormFile* form)
+    : control_(control), persist_(persist), results_(&results), form_(form) {}
 
 bool ScriptRunner::RunLine(const std::string& text, int lineNumber) {
+    results_->SetLine(lineNumber);
     std::string error;
     std::optional<ScriptLine> line = ParseScriptLine(text, error);
     if (!line) {
-        std::fprintf(stderr, "zefa-host: line %d: %s\n", lineNumber, error.c_str());
+        results_->SyntaxError(error);
         return false;
     }
     switch (line->kind) {
@@ -58,23 +60,28 @@ bool ScriptRunner::RunLine(const std::string& text, int lineNumber) {
 void ScriptRunner::WriteResult(const std::string& member, const VARIANT& value) {
     ScriptValue literal;
     if (!FromVariant(value, &literal)) return;
-    std::fprintf(results_, "%s = %s\n", member.c_str(), FormatScriptValue(literal).c_str());
-    std::fflush(results_);
+    results_->Value(member, FormatScriptValue(literal));
 }
 
-void ScriptRunner::WriteRefusal(const std::string& member, HRESULT hr) {
-    std::fprintf(results_, "%s ! %s\n", member.c_str(), FormatHResult(hr).c_str());
-    std::fflush(results_);
+void ScriptRunner::WriteRefusal(const std::string& member, HRESULT hr, const std::string& note) {
+    results_->Refusal(member, FormatHResult(hr), note);
 }
 
 bool ScriptRunner::Invoke(const ScriptLine& line) {
+    MemberBinding binding = BindLine(control_, line);
+    // An unknown parameter name goes on to Invoke as DISPID_UNKNOWN, which
+    // refuses the argument rather than the member.
+    if (FAILED(binding.refusal) && binding.ids[0] == DISPID_UNKNOWN) {
+        WriteRefusal(line.member, binding.refusal, binding.note);
+        return false;
+    }
     DispatchCall call;
     for (const ScriptArgument& arg : line.args) call.Add(ToVariant(arg.value), arg.name);
     VARIANT result;
     VariantInit(&result);
-    HRESULT hr = call.Invoke(control_, line.member.c_str(), DISPATCH_METHOD | DISPATCH_PROPERTYGET, &result);
+    HRESULT hr = call.InvokeBound(control_, binding.ids, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &result);
     if (FAILED(hr)) {
-        WriteRefusal(line.member, hr);
+        WriteRefusal(line.member, hr, hr == binding.refusal ? binding.note : std::string());
         return false;
     }
     WriteResult(line.member, result);
@@ -83,9 +90,14 @@ bool ScriptRunner::Invoke(const ScriptLine& line) {
 }
 
 bool ScriptRunner::Put(const ScriptLine& line) {
+    MemberBinding binding = BindLine(control_, line);
+    if (FAILED(binding.refusal)) {
+        WriteRefusal(line.member, binding.refusal, binding.note);
+        return false;
+    }
     DispatchCall call;
     call.Add(ToVariant(line.args.at(0).value));
-    HRESULT hr = call.Invoke(control_, line.member.c_str(), DISPATCH_PROPERTYPUT, nullptr);
+    HRESULT hr = call.InvokeBound(control_, {binding.ids[0]}, DISPATCH_PROPERTYPUT, nullptr);
     if (FAILED(hr)) {
         WriteRefusal(line.member, hr);
         return false;
@@ -95,8 +107,7 @@ bool ScriptRunner::Put(const ScriptLine& line) {
 
 bool ScriptRunner::Modified() {
     HRESULT hr = persist_->IsDirty();
-    std::fprintf(results_, ".modified = %s\n", hr == S_OK ? "True" : "False");
-    std::fflush(results_);
+    results_->Value(".modified", hr == S_OK ? "True" : "False");
     persist_->ClearDirty();
     return true;
 }
@@ -122,7 +133,7 @@ bool ScriptRunner::Save(const std::string& path) {
         written = file.WriteFile(path.c_str(), &error);
     }
     if (!written) {
-        std::fprintf(stderr, "zefa-host: .save %s: %s\n", path.c_str(), error.c_str());
+        results_->Diagnostic(".save " + path + ": " + error);
         return false;
     }
     return true;

@@ -3,21 +3,22 @@
 // arguments as variants, results and refusals written to the results stream.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "platform/automation/IDispatch.h"
 #include "platform/framework/IPersistStoredState.h"
+#include "tools/zefa-host/ResultsStream.h"
 #include "tools/zefa-host/ScriptLine.h"
 
 class FormFile;
 
 class ScriptRunner {
 public:
-    // control and persist are borrowed; results receives one line per value
-    // and per refusal.  form (may be null) is the form file the control was
-    // loaded from: .save writes the control's state back into a copy of it.
-    ScriptRunner(IDispatch* control, IPersistStoredState* persist, std::FILE* results, FormFile* form);
+    // control, persist and results are borrowed; results receives one line
+    // per value and per refusal.  form (may be null) is the form file the
+    // control was loaded from: .save writes the control's state back into a
+    // copy of it.
+    ScriptRunner(IDispatch* control, IPersistStoredState* persist, ResultsStream& results, FormFile* form);
 
     // Runs one line of text; false when it could not be parsed or was refused.
     bool RunLine(const std::string& text, int lineNumber);
@@ -28,11 +29,11 @@ private:
     bool Modified();
     bool Save(const std::string& path);
     void WriteResult(const std::string& member, const VARIANT& value);
-    void WriteRefusal(const std::string& member, HRESULT hr);
+    void WriteRefusal(const std::string& member, HRESULT hr, const std::string& note = {});
 
     IDispatch* control_;
     IPersistStoredState* persist_;
-    std::FILE* results_;
+    ResultsStream* results_;
     FormFile* form_;
 };
 

@@ -5,6 +5,7 @@
 // writes, so a script can be a CGI program.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -18,7 +19,11 @@
 #include "platform/automation/TypeInfo.h"
 #include "platform/forms/CControlModule.h"
 #include "platform/forms/FormFile.h"
+#include "resources/VersionResource.h"
+#include "tools/zefa-host/HostOptions.h"
 #include "tools/zefa-host/ModuleLocator.h"
+#include "tools/zefa-host/ResultsStream.h"
+#include "tools/zefa-host/ScriptCheck.h"
 #include "tools/zefa-host/ScriptRunner.h"
 
 namespace {
@@ -26,35 +31,23 @@ namespace {
 constexpr int kExitRefused = 1;
 constexpr int kExitFailure = 2;
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: zefa-host [--form FILE] [--results FILE] [SCRIPT]\n"
-                 "       zefa-host --list-members\n");
+bool ReadsStandardInput(const HostOptions& options) {
+    return options.script == nullptr || std::strcmp(options.script, "-") == 0;
 }
 
-struct Options {
-    const char* form = nullptr;
-    const char* results = nullptr;
-    const char* script = nullptr;
-    bool listMembers = false;
-};
+// How diagnostics name the script.
+std::string ScriptName(const HostOptions& options) { return ReadsStandardInput(options) ? "<stdin>" : options.script; }
 
-// Options end at the script.  What follows it is not ours: a web server
-// that runs the script as a CGI program passes the words of a query without
-// "=" as further arguments, and those must never act as options (a remote
-// "--results /some/file" would pick a file to write).
-bool ParseOptions(int argc, char** argv, Options* options) {
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--form") == 0 && i + 1 < argc) options->form = argv[++i];
-        else if (std::strcmp(arg, "--results") == 0 && i + 1 < argc) options->results = argv[++i];
-        else if (std::strcmp(arg, "--list-members") == 0) options->listMembers = true;
-        else if (arg[0] != '-' || std::strcmp(arg, "-") == 0) {
-            options->script = arg;
-            break;
-        } else return false;
+// The script's lines: standard input, or the file opened into file; null
+// (with a message) when the file cannot be read.
+std::istream* OpenScript(const HostOptions& options, std::ifstream& file) {
+    if (ReadsStandardInput(options)) return &std::cin;
+    file.open(options.script, std::ios::in | std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "zefa-host: cannot read %s\n", options.script);
+        return nullptr;
     }
-    return true;
+    return &file;
 }
 
 // Never deleted: the module stays loaded until the process ends, as its
@@ -116,7 +109,7 @@ int ListMembers(IDispatch* control) {
     return 0;
 }
 
-int RunScript(IDispatch* control, const Options& options) {
+int RunScript(IDispatch* control, const HostOptions& options) {
     InterfacePtr<IPersistStoredState> persist;
     if (FAILED(control->QueryInterface(IID_IPersistStoredState, persist.Out()))) {
         std::fprintf(stderr, "zefa-host: the control has no stored state\n");
@@ -142,7 +135,7 @@ int RunScript(IDispatch* control, const Options& options) {
     if (!loaded) persist->InitNew();
 
     base::UniqueFile resultsFile;
-    std::FILE* results = stderr;
+    std::FILE* results = nullptr;
     if (options.results != nullptr) {
         resultsFile.reset(std::fopen(options.results, "w"));
         results = resultsFile.get();
@@ -153,17 +146,14 @@ int RunScript(IDispatch* control, const Options& options) {
     }
 
     std::ifstream file;
-    std::istream* input = &std::cin;
-    if (options.script != nullptr && std::strcmp(options.script, "-") != 0) {
-        file.open(options.script, std::ios::in | std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "zefa-host: cannot read %s\n", options.script);
-            return kExitFailure;
-        }
-        input = &file;
-    }
+    std::istream* input = OpenScript(options, file);
+    if (input == nullptr) return kExitFailure;
 
-    ScriptRunner runner(control, persist.get(), results, options.form != nullptr ? &form : nullptr);
+    // Run by a web server, value results would carry request data into its
+    // error log: they stay out of it unless the script asks for them.
+    bool cgi = std::getenv("GATEWAY_INTERFACE") != nullptr;
+    ResultsStream stream(ScriptName(options), results, !cgi || options.logResults);
+    ScriptRunner runner(control, persist.get(), stream, options.form != nullptr ? &form : nullptr);
     int status = 0;
     std::string line;
     for (int number = 1; std::getline(*input, line); ++number)
@@ -171,17 +161,40 @@ int RunScript(IDispatch* control, const Options& options) {
     return status;
 }
 
+int CheckScript(IDispatch* control, const HostOptions& options) {
+    std::ifstream file;
+    std::istream* input = OpenScript(options, file);
+    if (input == nullptr) return kExitFailure;
+    ResultsStream stream(ScriptName(options), nullptr, false);
+    int status = 0;
+    std::string line;
+    for (int number = 1; std::getline(*input, line); ++number)
+        if (!CheckLine(control, stream, line, number)) status = kExitRefused;
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, &options)) {
-        Usage();
+    HostOptions options;
+    std::string error;
+    if (!ParseHostOptions(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "zefa-host: %s (zefa-host --help shows the usage)\n", error.c_str());
         return kExitFailure;
+    }
+    if (options.mode == HostOptions::Mode::Help) {
+        std::fputs(kHostHelp, stdout);
+        return 0;
+    }
+    if (options.mode == HostOptions::Mode::Version) {
+        std::printf("zefa-host %s\n", FindVersionString("ProductVersion"));
+        return 0;
     }
     int status = kExitFailure;
     if (InterfacePtr<IDispatch> control = CreateControl())
-        status = options.listMembers ? ListMembers(control.get()) : RunScript(control.get(), options);
+        status = options.mode == HostOptions::Mode::ListMembers ? ListMembers(control.get())
+                 : options.mode == HostOptions::Mode::Check     ? CheckScript(control.get(), options)
+                                                                : RunScript(control.get(), options);
     std::cout.flush();
     return status;
 }

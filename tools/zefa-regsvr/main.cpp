@@ -1,6 +1,7 @@
 // zefa-regsvr: registers a control module in the registry, or removes it.
 //
 //   zefa-regsvr [--registry FILE] [-u] PATH
+//   zefa-regsvr --help | --version
 //
 // Loads the module at PATH, runs its DllRegisterServer (or, with -u, its
 // DllUnregisterServer) and reports the code it returned.  The registry is the
@@ -9,7 +10,8 @@
 // names, through the exported variable below.
 //
 // Exit status: 0 when the entry point succeeded, 1 when it returned a
-// failure code, 2 when the module could not be loaded or has no such entry.
+// failure code, 2 for wrong usage or when the module could not be loaded or
+// has no such entry.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include "base/UniqueHandles.h"
 #include "platform/automation/HResult.h"
 #include "platform/automation/ModuleEntryPoints.h"
+#include "resources/VersionResource.h"
 
 extern "C" {
 // Read by the registry code of this program and of the module it loads.
@@ -30,9 +33,28 @@ __attribute__((visibility("default"))) const char* zefa_registry_file = nullptr;
 
 namespace {
 
-int Usage()
+constexpr char kHelp[] =
+    "usage: zefa-regsvr [--registry FILE] [-u] PATH\n"
+    "       zefa-regsvr --help | --version\n"
+    "\n"
+    "Loads the control module at PATH (such as Zefa.so) and runs its\n"
+    "DllRegisterServer, which enters the module's type library, control class and\n"
+    "property pages in the registry; with -u its DllUnregisterServer, which removes\n"
+    "them again.  Prints the entry point's result code on standard output.\n"
+    "\n"
+    "  --registry FILE  write FILE instead of the installation's registry\n"
+    "                   (etc/zefa/registry beside the bin/ folder of zefa-regsvr)\n"
+    "  -u               unregister\n"
+    "  --help           print this help;  --version  print the version\n"
+    "\n"
+    "Exit status: 0 the entry point succeeded; 1 it returned a failure code;\n"
+    "2 wrong usage, or the module cannot be loaded or lacks the entry point.\n"
+    "More: zefa-regsvr(1), docs/deploy.md.\n";
+
+// Wrong usage: one line saying why.
+int UsageError(const std::string& reason)
 {
-    std::fprintf(stderr, "usage: zefa-regsvr [--registry FILE] [-u] PATH\n");
+    std::fprintf(stderr, "zefa-regsvr: %s (zefa-regsvr --help shows the usage)\n", reason.c_str());
     return 2;
 }
 
@@ -53,17 +75,28 @@ int main(int argc, char** argv)
     const char* modulePath = nullptr;
     std::string registry;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-u") == 0) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            std::printf("zefa-regsvr %s\n", FindVersionString("ProductVersion"));
+            return 0;
+        } else if (std::strcmp(arg, "-u") == 0) {
             unregister = true;
-        } else if (std::strcmp(argv[i], "--registry") == 0 && i + 1 < argc) {
-            registry = Absolute(argv[++i]);
-        } else if (argv[i][0] == '-' || modulePath) {
-            return Usage();
+        } else if (std::strcmp(arg, "--registry") == 0 || std::strncmp(arg, "--registry=", 11) == 0) {
+            const char* file = arg[10] == '=' ? arg + 11 : i + 1 < argc ? argv[++i] : "";
+            if (file[0] == '\0') return UsageError("--registry needs a file name");
+            registry = Absolute(file);
+        } else if (arg[0] == '-') {
+            return UsageError(std::string("unknown option '") + arg + "'");
+        } else if (modulePath) {
+            return UsageError(std::string("one module at a time: '") + arg + "' follows " + modulePath);
         } else {
-            modulePath = argv[i];
+            modulePath = arg;
         }
     }
-    if (!modulePath) return Usage();
+    if (!modulePath) return UsageError("no module named: give the path of a module such as Zefa.so");
     if (!registry.empty()) zefa_registry_file = registry.c_str();
 
     // Load by absolute path, so that the loader searches nowhere else and

@@ -6,15 +6,19 @@
 zefa-host and the control module are installed outside the server's cgi-bin
 (the host must never be reachable as a CGI program itself: it would run the
 request body as a script); the script in cgi-bin names the host on its #!
-line.  Every request must come back with the script's exact page, and the
-results of the script's reads (its standard error) must show the request's
-fields as the control read them.
+line.  Every request must come back with the script's exact page.  The
+script's standard error must land in the log each server keeps it in
+(configured as docs/deploy.md shows), each line naming the script and its
+line: the results of its reads when the #! line asks for them with
+--log-results, and otherwise only refusals, never the request's data.
 """
 
 import argparse
 import os
+import re
 import shutil
 import sys
+import time
 import unittest
 
 # The helpers live in tests/support/, which CTest puts on PYTHONPATH.
@@ -23,13 +27,28 @@ from web_requests import curl, raw_request
 
 ARGS = None
 
-SCRIPT = """#!%(host)s
+SCRIPT = """#!%(host)s --log-results
 ' The page of a CGI script: Init reads the request, the body from standard input.
 Init
 RequestMethod
 GetValByName "LNAME"
 GetValByName "id"
 GetNextValByName "id"
+mimeHTML
+StartHTML
+DoTitle "Script page"
+StartBody
+DoTag "h2", "Validation Results:"
+DoParagraph 2, "Thank you."
+EndBody
+EndHtml
+"""
+
+# No --log-results: what it reads stays out of the log; its refusal does not.
+QUIET_SCRIPT = """#!%(host)s
+Init
+GetValByName "secret"
+DoTittle "x"
 mimeHTML
 StartHTML
 DoTitle "Script page"
@@ -56,12 +75,24 @@ class ScriptBehindServer(unittest.TestCase):
         for name in ("zefa-host", "Zefa.so"):
             shutil.copy2(os.path.join(ARGS.bin, name), os.path.join(tree, name))
             os.chmod(os.path.join(tree, name), 0o755)
-        cls.path = cls.server.install_script("page", SCRIPT % {"host": os.path.join(tree, "zefa-host")})
+        host = {"host": os.path.join(tree, "zefa-host")}
+        cls.path = cls.server.install_script("page", SCRIPT % host)
+        cls.quiet_path = cls.server.install_script("quiet", QUIET_SCRIPT % host)
         cls.server.start()
 
     @classmethod
     def tearDownClass(cls):
         cls.server.stop()
+
+    def program_log_with(self, pattern):
+        """The programs' log once it matches pattern (servers write it as
+        they read the program's standard error, maybe after the response)."""
+        deadline = time.monotonic() + 10
+        while True:
+            text = self.server.program_log_text()
+            if re.search(pattern, text) or time.monotonic() > deadline:
+                return text
+            time.sleep(0.05)
 
     def test_every_request_gets_the_page_and_its_fields_are_read(self):
         cases = [
@@ -75,10 +106,24 @@ class ScriptBehindServer(unittest.TestCase):
                 self.assertEqual(r.status, 200, self.server.logs())
                 self.assertEqual(r.header("Content-Type"), "text/html")
                 self.assertEqual(r.body, PAGE, self.server.logs())
-                logs = self.server.logs()
-                for member, value in zip(["RequestMethod", "GetValByName", "GetValByName",
-                                          "GetNextValByName"], values):
-                    self.assertIn("%s = %s" % (member, value), logs)
+                lines = ["%s:%d: %s = %s" % (re.escape(os.path.basename(self.path)), number,
+                                             member, re.escape(value))
+                         for number, member, value in zip(
+                             [4, 5, 6, 7], ["RequestMethod", "GetValByName", "GetValByName",
+                                            "GetNextValByName"], values)]
+                log = self.program_log_with(lines[-1])
+                for line in lines:
+                    self.assertRegex(log, line, self.server.logs())
+
+    def test_without_log_results_the_log_gets_refusals_but_no_request_data(self):
+        # In the body: a server logs the request line (nginx does) but not the body.
+        r = curl(self.server.url(self.quiet_path), data=b"secret=hunter2")
+        self.assertEqual(r.status, 200, self.server.logs())
+        self.assertEqual(r.body, PAGE, self.server.logs())
+        refusal = r"%s:4: DoTittle ! DISP_E_UNKNOWNNAME \(did you mean DoTitle\?\)" % re.escape(
+            os.path.basename(self.quiet_path))
+        self.assertRegex(self.program_log_with(refusal), refusal, self.server.logs())
+        self.assertNotIn("hunter2", self.server.logs())
 
     def test_words_of_a_query_never_become_options(self):
         # Apache hands the words of a query without "=" to the program as

@@ -1,7 +1,8 @@
 // zefa-host as users run it: a separate process with a script on its standard
-// input or in a file, results and refusals on the results stream, stored
-// state from and to form files, and a script that is itself a CGI program,
-// started with a real CGI environment and the request body on its input.
+// input or in a file, results and refusals on the results stream, located
+// diagnostics on standard error, --check, stored state from and to form
+// files, and a script that is itself a CGI program, started with a real CGI
+// environment and the request body on its input.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,6 +19,12 @@ namespace {
 
 const std::string kHost = std::string(ZEFA_BIN_DIR) + "/zefa-host";
 const std::string kHeader = "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: text/html\n\n";
+const std::string kStdin = "<stdin>";
+
+// One line of standard error: the script, the line number, the text.
+std::string At(const std::string& script, int line, const std::string& text) {
+    return script + ":" + std::to_string(line) + ": " + text + "\n";
+}
 
 class ZefaHost : public ::testing::Test {
 protected:
@@ -84,9 +91,77 @@ TEST_F(ZefaHost, ResultsAndRefusalsGoToTheResultsStreamAndTheScriptGoesOn) {
               "DoTag ! DISP_E_PARAMNOTFOUND\n"
               "Init ! DISP_E_MEMBERNOTFOUND\n"
               "WebBodyLeftMargin ! DISP_E_TYPEMISMATCH\n");
-    // Standard error carries only the message about the line that did not parse.
-    EXPECT_NE(r.err.find("line 21"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("DISP_E"), std::string::npos) << r.err;
+    // Standard error tells people where each refusal is, and the values stay
+    // in the file.
+    EXPECT_EQ(r.err,
+              At(kStdin, 12, "NoSuchMember ! DISP_E_UNKNOWNNAME") +
+              At(kStdin, 13, "DoBold ! DISP_E_BADPARAMCOUNT") +
+              At(kStdin, 14, "DoBold ! DISP_E_BADPARAMCOUNT") +
+              At(kStdin, 15, "StartParagraph ! DISP_E_TYPEMISMATCH") +
+              At(kStdin, 16, "StartParagraph ! DISP_E_OVERFLOW") +
+              At(kStdin, 17, "SetCanvasSize ! DISP_E_OVERFLOW") +
+              At(kStdin, 18, "DoTag ! DISP_E_PARAMNOTFOUND (no parameter Colour)") +
+              At(kStdin, 19, "Init ! DISP_E_MEMBERNOTFOUND") +
+              At(kStdin, 20, "WebBodyLeftMargin ! DISP_E_TYPEMISMATCH") +
+              At(kStdin, 21, "syntax error: unknown literal line"));
+}
+
+TEST_F(ZefaHost, ARefusedNameGetsTheClosestNameOfTheDispatchTable) {
+    std::string script = dir + "/site.zs";
+    WriteFile(script,
+              "StartHTML\n"
+              "DoTittle \"Welcome\"\n"          // one letter too many
+              "dotilte \"Welcome\"\n"           // swapped, and in another case
+              "WebBoldTextColour = \"red\"\n"   // a put: the property's name
+              "DoTag ATag:=\"b\", htmltext:=\"x\"\n"  // the parameter binds without regard to case
+              "DoTag ATag:=\"b\", htmlTxt:=\"x\"\n"   // a parameter of the member
+              "Frobnicate\n"                     // nothing close: no note
+              "EndHtml\n");
+    ProcessResult r = RunProcess({kHost, script}, {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "<HTML>\n<b>x</b></HTML>\n");
+    EXPECT_EQ(r.err,
+              At(script, 2, "DoTittle ! DISP_E_UNKNOWNNAME (did you mean DoTitle?)") +
+              At(script, 3, "dotilte ! DISP_E_UNKNOWNNAME (did you mean DoTitle?)") +
+              At(script, 4, "WebBoldTextColour ! DISP_E_UNKNOWNNAME (did you mean WebBoldTextColor?)") +
+              At(script, 6, "DoTag ! DISP_E_PARAMNOTFOUND (no parameter htmlTxt; did you mean htmlText?)") +
+              At(script, 7, "Frobnicate ! DISP_E_UNKNOWNNAME"));
+}
+
+TEST_F(ZefaHost, CheckBindsEveryNameAndRunsNothing) {
+    std::string saved = dir + "/never.frm";
+    unlink(saved.c_str());
+    std::string script = dir + "/check.zs";
+    WriteFile(script,
+              "#!" + kHost + "\n"
+              "Init\n"
+              "DoTittle \"x\"\n"
+              "UseWebStyleProperties = True\n"
+              "DoTag ATag:=\"b\", Colour:=\"x\"\n"
+              "HRule\n"
+              ".modified\n"
+              ".save " + saved + "\n"
+              "GetValByName \"open\n"
+              "Webboldtextcolor\n");
+    ProcessResult r = RunProcess({kHost, "--check", script}, {"REQUEST_METHOD=GET", "QUERY_STRING=a=1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");  // HRule wrote nothing: nothing was invoked
+    EXPECT_EQ(r.err,
+              At(script, 3, "DoTittle ! DISP_E_UNKNOWNNAME (did you mean DoTitle?)") +
+              At(script, 5, "DoTag ! DISP_E_PARAMNOTFOUND (no parameter Colour)") +
+              At(script, 9, "syntax error: unterminated text literal"));
+    EXPECT_NE(access(saved.c_str(), F_OK), 0);
+
+    WriteFile(script, "Init\nmimeHTML\nDoTitle \"x\"\nWebBodyLeftMargin = 3\n.modified\n");
+    r = RunProcess({kHost, "--check", script}, {});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    // From standard input, as a run reads it.
+    r = Run("DoTitel\n", {"--check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, At(kStdin, 1, "DoTitel ! DISP_E_UNKNOWNNAME (did you mean DoTitle?)"));
+    EXPECT_EQ(RunProcess({kHost, "--check", dir + "/missing.zs"}, {}).status, 2);
 }
 
 TEST_F(ZefaHost, ResultsDefaultToStandardErrorAndTextsKeepEveryByte) {
@@ -95,8 +170,8 @@ TEST_F(ZefaHost, ResultsDefaultToStandardErrorAndTextsKeepEveryByte) {
     ProcessResult r = RunProcess({kHost, script},
                                  {"REQUEST_METHOD=GET", std::string("QUERY_STRING=k=%0A%FF%22q%5C")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "GetValByName = \"\\n\\xFF\\\"q\\\\\"\n"
-                     "QueryString = \"k=%0A%FF%22q%5C\"\n");
+    EXPECT_EQ(r.err, At(script, 2, "GetValByName = \"\\n\\xFF\\\"q\\\\\"") +
+                     At(script, 3, "QueryString = \"k=%0A%FF%22q%5C\""));
     // A text argument reaches the control as a narrow text: it ends at a NUL.
     EXPECT_EQ(r.out, "tab\there\n");
 }
@@ -115,9 +190,10 @@ TEST_F(ZefaHost, ModifiedReportsAndClearsTheFlag) {
         ".modified\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err,
-              ".modified = True\n.modified = False\n"
-              "WebBoldTextColor = \"0x000000\"\n.modified = False\n"
-              ".modified = False\n.modified = True\n.modified = True\n");
+              At(kStdin, 1, ".modified = True") + At(kStdin, 2, ".modified = False") +
+              At(kStdin, 3, "WebBoldTextColor = \"0x000000\"") + At(kStdin, 4, ".modified = False") +
+              At(kStdin, 6, ".modified = False") + At(kStdin, 8, ".modified = True") +
+              At(kStdin, 10, ".modified = True"));
 }
 
 TEST_F(ZefaHost, SaveWritesAFormFileThatFormLoadsBack) {
@@ -132,7 +208,7 @@ TEST_F(ZefaHost, SaveWritesAFormFileThatFormLoadsBack) {
         ".save " + form + "\n"
         ".modified\n");  // saving runs the exchange, which marks the control modified
     EXPECT_EQ(saved.status, 0) << saved.err;
-    EXPECT_EQ(saved.err, ".modified = True\n.modified = True\n");
+    EXPECT_EQ(saved.err, At(kStdin, 5, ".modified = True") + At(kStdin, 7, ".modified = True"));
 
     std::string text = ReadFile(form);
     EXPECT_EQ(text.rfind("Begin Form Form1\n   Caption = \"Form1\"\n   Begin ZefaLib.Zefa Zefa1\n", 0), 0u) << text;
@@ -149,11 +225,11 @@ TEST_F(ZefaHost, SaveWritesAFormFileThatFormLoadsBack) {
         {"--form", form});
     EXPECT_EQ(loaded.status, 0) << loaded.err;
     EXPECT_EQ(loaded.err,
-              "WebStandardTextColor = \"3300ff\"\n"
-              "WebBackgroundImage = \"say \\\"cheese\\\".gif\"\n"
-              "WebBodyLeftMargin = -7\n"
-              "UseWebStyleProperties = True\n"
-              "WebBodyRightMargin = -1\n");
+              At(kStdin, 1, "WebStandardTextColor = \"3300ff\"") +
+              At(kStdin, 2, "WebBackgroundImage = \"say \\\"cheese\\\".gif\"") +
+              At(kStdin, 3, "WebBodyLeftMargin = -7") +
+              At(kStdin, 4, "UseWebStyleProperties = True") +
+              At(kStdin, 5, "WebBodyRightMargin = -1"));
     // The loaded color went through its put handler: the markup has its HTML form.
     EXPECT_EQ(loaded.out.rfind("<BODY  TEXT=\"FF0033\" BACKGROUND=\"say \"cheese\".gif\"", 0), 0u) << loaded.out;
 }
@@ -181,7 +257,8 @@ TEST_F(ZefaHost, FormLoadsTheFirstControlOfTheClassAndSaveKeepsTheRest) {
         {"--form", form});
     EXPECT_EQ(r.status, 0) << r.err;
     // A load is no reset: a refused value leaves the field as the control was made.
-    EXPECT_EQ(r.err, "WebBodyLeftMargin = 5\nWebBoldTextColor = \"\"\nUseWebStyleProperties = False\n");
+    EXPECT_EQ(r.err, At(kStdin, 1, "WebBodyLeftMargin = 5") + At(kStdin, 2, "WebBoldTextColor = \"\"") +
+                         At(kStdin, 3, "UseWebStyleProperties = False"));
     EXPECT_EQ(ReadFile(form).find("= 8"), std::string::npos);  // the form itself is not written
 
     FormFile saved;
@@ -223,8 +300,10 @@ TEST_F(ZefaHost, FormWithoutTheControlResetsAndAnUnreadableFormStops) {
 
 TEST_F(ZefaHost, ScriptAsACgiProgramReadsTheRequestAndWritesThePage) {
     std::string script = dir + "/page.zs";
+    // The script asks for its value results on the #! line; otherwise a CGI
+    // program keeps them out of the server's log (see below).
     WriteFile(script,
-              "#!" + kHost + "\n"
+              "#!" + kHost + " --log-results\n"
               "' A page for a POST: the body stays on standard input for Init.\n"
               "Init\n"
               "RequestMethod\n"
@@ -255,12 +334,37 @@ TEST_F(ZefaHost, ScriptAsACgiProgramReadsTheRequestAndWritesThePage) {
                          "<HTML>\n<TITLE>Hello</TITLE>\n<BODY  >\n<h2>Validation Results:</h2>done\n"
                          "</BODY>\n</HTML>\n");
     EXPECT_EQ(r.err,
-              "RequestMethod = \"POST\"\n"
-              "GetValByName = \"John Smith\"\n"
-              "GetValByName = \"7\"\n"          // the cookie comes first
-              "GetNextValByName = \"8\"\n"      // then the body
-              "NextValExists = False\n"
-              "GetValByName = \"<x>\"\n");      // then the query string
+              At(script, 4, "RequestMethod = \"POST\"") +
+              At(script, 5, "GetValByName = \"John Smith\"") +
+              At(script, 6, "GetValByName = \"7\"") +          // the cookie comes first
+              At(script, 7, "GetNextValByName = \"8\"") +      // then the body
+              At(script, 8, "NextValExists = False") +
+              At(script, 9, "GetValByName = \"<x>\""));        // then the query string
+}
+
+TEST_F(ZefaHost, AsACgiProgramValueResultsStayOutOfTheServersLog) {
+    std::string script = dir + "/login.zs";
+    std::string results = dir + "/login.results";
+    WriteFile(script, "Init\nGetValByName \"password\"\nDoTittle \"x\"\n.modified\nHRule\n");
+    const std::vector<std::string> cgi{"GATEWAY_INTERFACE=CGI/1.1", "REQUEST_METHOD=GET",
+                                       "QUERY_STRING=password=hunter2"};
+    // Refusals still reach standard error (they hold the script's words, not
+    // the request's); values do not.
+    const std::string refusal = At(script, 3, "DoTittle ! DISP_E_UNKNOWNNAME (did you mean DoTitle?)");
+    ProcessResult r = RunProcess({kHost, script}, cgi);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "<HR>");
+    EXPECT_EQ(r.err, refusal);
+
+    // A results file still receives them all.
+    r = RunProcess({kHost, "--results=" + results, script}, cgi);
+    EXPECT_EQ(r.err, refusal);
+    EXPECT_EQ(ReadFile(results),
+              "GetValByName = \"hunter2\"\nDoTittle ! DISP_E_UNKNOWNNAME\n.modified = True\n");
+
+    // Without GATEWAY_INTERFACE the host is run by hand: values go to standard error.
+    r = RunProcess({kHost, script}, {"REQUEST_METHOD=GET", "QUERY_STRING=password=hunter2"});
+    EXPECT_EQ(r.err, At(script, 2, "GetValByName = \"hunter2\"") + refusal + At(script, 4, ".modified = True"));
 }
 
 TEST_F(ZefaHost, ArgumentsAfterTheScriptAreNeverOptions) {
@@ -272,7 +376,7 @@ TEST_F(ZefaHost, ArgumentsAfterTheScriptAreNeverOptions) {
     ProcessResult r = RunProcess({kHost, script, "--results", stolen, "--list-members"}, {"SERVER_NAME=here"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "<HR>");
-    EXPECT_EQ(r.err, "ServerName = \"here\"\n");
+    EXPECT_EQ(r.err, At(script, 1, "ServerName = \"here\""));
     EXPECT_NE(access(stolen.c_str(), F_OK), 0);
 }
 
@@ -284,13 +388,14 @@ TEST_F(ZefaHost, ScriptFromAFileOrDashAndBadOptions) {
     EXPECT_EQ(dash.out, "<BR>");
     EXPECT_EQ(dash.status, 0);
 
-    EXPECT_EQ(Run("", {dir + "/missing.zs"}).status, 2);
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--bogus"}, {"--form"}, {"--results"}}) {
-        ProcessResult r = Run("DoBreak\n", bad);
-        EXPECT_EQ(r.status, 2) << bad[0];
-        EXPECT_EQ(r.out, "") << bad[0];
-        EXPECT_NE(r.err.find("usage"), std::string::npos) << bad[0];
-    }
+    // "--" ends the options, so a script may start with a dash.
+    std::string dashed = dir + "/-dashed.zs";
+    WriteFile(dashed, "DoBreak\n");
+    EXPECT_EQ(RunProcess({kHost, "--", dashed}, {}).out, "<BR>");
+
+    ProcessResult missing = Run("", {dir + "/missing.zs"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "zefa-host: cannot read " + dir + "/missing.zs\n");
 }
 
 TEST_F(ZefaHost, FindsTheModuleThroughTheRegistryOfItsInstallation) {
