@@ -66,7 +66,8 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
 
 uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defaultValue, const char* fileName) {
     if (section == nullptr || key == nullptr) return static_cast<uint32_t>(defaultValue);
-    std::optional<std::string_view> value = ReadText(fileName).Find(section, key);
+    ProfileText text = ReadText(fileName);
+    std::optional<std::string_view> value = text.Find(section, key);
     return static_cast<uint32_t>(value ? ParseProfileInt(*value) : defaultValue);
 }
 

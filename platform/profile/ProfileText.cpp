@@ -170,11 +170,11 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
         Replace(line.valueAt, line.end - line.valueAt, value);
         return;
     }
-    // After the section's last line that is not blank (the header at least).
+    // After the section's last key, or its header: blank lines and comments
+    // that follow stay where they are, before the next section they precede.
     std::size_t after = first;
     for (std::size_t i = first + 1, end = SectionEnd(first); i < end; ++i) {
-        const Line& line = lines_[i];
-        if (!Trim(std::string_view(bytes_).substr(line.begin, line.end - line.begin)).empty()) after = i;
+        if (lines_[i].kind == Kind::Key) after = i;
     }
     const Line& line = lines_[after];
     std::string added = std::string(key) + "=" + std::string(value);

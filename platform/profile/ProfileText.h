@@ -12,7 +12,7 @@
 // first one is the one found and changed.
 //
 // Edits touch only the line they change: a key is replaced in place, a new
-// key goes after the last line of its section that is not blank, a new
+// key goes after the last key of its section (or its header), a new
 // section at the end of the file.  Lines keep their own endings; a new line
 // takes the file's first line ending ("\n" for a file that has none), and a
 // file without a final line ending keeps none.
