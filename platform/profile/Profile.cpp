@@ -17,7 +17,7 @@ uint32_t CopyCut(std::string_view text, char* buffer, uint32_t size) {
 }
 
 // Names, each followed by a NUL, then one more NUL; a list that does not fit
-// is cut at a name boundary's room and still ends in two NULs.
+// is cut where the room ends and still ends in two NULs.
 uint32_t CopyList(const std::vector<std::string_view>& names, char* buffer, uint32_t size) {
     if (size < 2) {
         buffer[0] = '\0';
@@ -26,7 +26,7 @@ uint32_t CopyList(const std::vector<std::string_view>& names, char* buffer, uint
     std::size_t at = 0;
     for (std::string_view name : names) {
         if (at + name.size() + 1 > size - 1) {
-            std::size_t room = size - 2 - at;
+            std::size_t room = size - 2 > at ? size - 2 - at : 0;
             std::memcpy(buffer + at, name.data(), room);
             buffer[size - 2] = '\0';
             buffer[size - 1] = '\0';

@@ -123,6 +123,7 @@ TEST_F(Profile, ListsSectionsAndKeys) {
     EXPECT_EQ(list("one", 64), std::string("a\0B\0\0", 5));
     EXPECT_EQ(list(nullptr, 7), std::string("one\0t\0", 6));  // cut: still two NULs at the end
     EXPECT_EQ(list(nullptr, 6), std::string("one\0\0", 5));
+    EXPECT_EQ(list(nullptr, 5), std::string("one\0", 4));  // the room ends right after a name
 }
 
 TEST_F(Profile, ReadsIntegersAsThePlatformDoes) {
