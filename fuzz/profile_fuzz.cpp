@@ -97,8 +97,10 @@ void CheckReads(const std::string& bytes, uint8_t size) {
     std::vector<std::string_view> sections = text.SectionNames();
     if (sections.empty()) return;
     std::string section(sections[0]);
+    if (section.find('\0') != std::string::npos) return;  // no C text can name it
     for (std::string_view key : text.KeyNames(section)) {
         std::string name(key);
+        if (name.find('\0') != std::string::npos) continue;
         uint32_t n = GetPrivateProfileStringA(section.c_str(), name.c_str(), "d", buffer.data(), room, path.c_str());
         std::string value(*text.Find(section, key));
         value = value.substr(0, std::strlen(value.c_str()));  // a C text ends at NUL

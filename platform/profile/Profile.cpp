@@ -9,7 +9,11 @@
 
 namespace {
 
+// A value or name as a C text: up to its first NUL.
+std::string_view AsCText(std::string_view text) { return text.substr(0, text.find('\0')); }
+
 uint32_t CopyCut(std::string_view text, char* buffer, uint32_t size) {
+    text = AsCText(text);
     std::size_t n = std::min<std::size_t>(text.size(), size - 1);
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
@@ -25,6 +29,7 @@ uint32_t CopyList(const std::vector<std::string_view>& names, char* buffer, uint
     }
     std::size_t at = 0;
     for (std::string_view name : names) {
+        name = AsCText(name);
         if (at + name.size() + 1 > size - 1) {
             std::size_t room = size - 2 > at ? size - 2 - at : 0;
             std::memcpy(buffer + at, name.data(), room);

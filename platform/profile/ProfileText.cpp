@@ -41,7 +41,7 @@ void ProfileText::Parse() {
     for (std::size_t at = 0; at < all.size();) {
         std::size_t feed = all.find('\n', at);
         Line line{at, feed == npos ? all.size() : feed, feed == npos ? all.size() : feed + 1, Kind::Other, {}, 0};
-        if (line.end > at && all[line.end - 1] == '\r') --line.end;
+        if (feed != npos && line.end > at && all[line.end - 1] == '\r') --line.end;  // "\r\n"; a lone '\r' ends nothing
         std::string_view content = all.substr(at, line.end - at);
         std::string_view trimmed = Trim(content);
         if (!trimmed.empty() && trimmed.front() == '[') {

@@ -161,6 +161,7 @@ TEST_F(Profile, WritesChangeOnlyTheirLine) {
         {"[a]\nx=1", "a", "y", "2", "[a]\nx=1\ny=2"},                                  // no final line end, still none
         {"[a]\nx=1", "a", "x", "2", "[a]\nx=2"},
         {"[a]\nx=1", "b", "y", "2", "[a]\nx=1\n\n[b]\ny=2\n"},
+        {"[a]\nx=1\r", "a", "y", "2", "[a]\nx=1\r\ny=2"},                            // a final lone CR ends no line
         {"[a]\nk=1\nK=2\n[A]\nk=3\n", "a", "k", "9", "[a]\nk=9\nK=2\n[A]\nk=3\n"},     // the first of duplicates
         {"[a]\nx=1\n[b\nx=2\n", "a", "x", "9", "[a]\nx=9\n[b\nx=2\n"},                 // unclosed header
         {"[a]\nx=1\n[b\nx=2\n", "b", "y", "3", "[a]\nx=1\n[b\nx=2\ny=3\n"},
