@@ -128,17 +128,17 @@ TEST_F(GalleryProcesses, ASaveKilledMidwayLeavesTheOldFileOrTheNewOne) {
     for (int i = 0; i < 400; ++i) script += Generation(i % 2 ? "0xbbbbbb" : "0xaaaaaa", i % 2 ? 2 : 1) + "SaveGallery\n";
     WriteFile(dir + "/saves.zs", script);
     for (int round = 0; round < 8; ++round) {
+        WriteFile(file, foreign);
         pid_t pid = StartHost(dir + "/saves.zs");
-        usleep(static_cast<useconds_t>(40000 + round * 23000));
+        // Killed some time after its first save, while it makes the others.
+        for (int waited = 0; GalleryKeys().empty() && waited < 20000; waited += 5) usleep(5000);
+        usleep(static_cast<useconds_t>(3000 + round * 7000));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saves ended before the kill: make them longer";
-        if (!fs::exists(file)) FAIL() << "the file is gone";
-        if (GalleryKeys().empty()) continue;  // killed before its first save
         ExpectOneGeneration(foreign);
     }
-    ExpectOneGeneration(foreign);
 }
 
 TEST_F(GalleryProcesses, SavesSideBySideLoseNothing) {
