@@ -75,15 +75,22 @@ std::string Choose(const std::vector<std::string_view>& names, uint8_t choice) {
     return "new" + std::to_string(choice % 7);
 }
 
-void CheckReads(const std::string& bytes, uint8_t size) {
-    static std::string path;
-    if (path.empty()) {
+// The file the profile functions read, one per process, removed at exit.
+struct ScratchFile {
+    std::string path;
+    ScratchFile() {
         char name[] = "/tmp/profile_fuzz.XXXXXX";
         int fd = mkstemp(name);
         if (fd < 0) Fail("no temporary file");
         close(fd);
         path = name;
     }
+    ~ScratchFile() { unlink(path.c_str()); }
+};
+
+void CheckReads(const std::string& bytes, uint8_t size) {
+    static const ScratchFile scratch;
+    const std::string& path = scratch.path;
     int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
     if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) Fail("cannot write", path);
     close(fd);

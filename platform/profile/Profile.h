@@ -14,8 +14,9 @@
 // terminator), cut to fit; a missing key, section or file gives
 // defaultValue (null: empty) without its trailing blanks.  A null key lists
 // the section's key names, a null section the file's section names, each
-// name followed by a NUL and the list by a second one.  Returns the number
-// of bytes copied without the terminator (a cut list: size - 2).
+// name followed by a NUL and the list by a second one.  A value or name
+// ends at its first NUL byte, as a C text does.  Returns the number of bytes
+// copied without the terminator (a cut list: size - 2).
 uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
                                   uint32_t size, const char* fileName);
 

@@ -119,6 +119,19 @@ TEST_F(GalleryProcesses, AStyleSavedByOneHostIsLoadedByAnother) {
     EXPECT_EQ(loaded.out, "<FONT COLOR = FF0000>\n<B>styled</B></FONT>");
 }
 
+TEST_F(GalleryProcesses, InTheScriptHostADialogNoLineAnswersIsCancelled) {
+    ProcessResult r = Host(".modified\nSaveGallery\nLoadGallery\nWebStylegallerySaveAs = True\n.modified\n"
+                           "WebStyleGalleryFileName\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              ".modified = True\n"  // the reset
+              "SaveGallery = False\n"
+              "LoadGallery = False\n"
+              ".modified = False\n"
+              "WebStyleGalleryFileName = \"\"\n");
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
 TEST_F(GalleryProcesses, ASaveKilledMidwayLeavesTheOldFileOrTheNewOne) {
     // Much foreign content makes each replacement long enough to be hit.
     std::string foreign = "; written by hand\n[Other]\n";
