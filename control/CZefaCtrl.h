@@ -8,7 +8,7 @@
 // The handlers live in files by concern: CZefaCtrlStyle.cpp (style
 // properties), CZefaCtrlRequest.cpp (request and output), CZefaCtrlHtml.cpp
 // (tag members), CZefaCtrlDraw.cpp (design-time picture and drawing members),
-// CZefaCtrlGallery.cpp (gallery members); CZefaCtrl.cpp has the life cycle,
+// CZefaCtrlGallery.cpp (gallery members, with MyPropExchange.h); CZefaCtrl.cpp has the life cycle,
 // the property exchange and the About box.
 #pragma once
 
@@ -252,6 +252,11 @@ private:
     void SetWebStylegallerySaveAs(BOOL value);
     BOOL SaveGallery();
     BOOL LoadGallery();
+    // SaveGallery and LoadGallery: the current name (asked for when empty),
+    // then the exchange.
+    BOOL RunGallery(bool load);
+    // The property exchange against the current gallery file.
+    void ExchangeGallery(bool load);
 
     // --- life cycle (CZefaCtrl.cpp) ---
     void AboutBox();
@@ -265,29 +270,32 @@ private:
     // --- fields ---
     ACanvas* canvas = nullptr;             // owned; null until InitXBM
     AFormItem* fieldCursor = nullptr;      // the field found last by the field walk
-    char htmlStandardTextColor[kHtmlColorSize] = {};
-    char htmlUnderlinedTextColor[kHtmlColorSize] = {};
-    char htmlItalicTextColor[kHtmlColorSize] = {};
-    char htmlBoldTextColor[kHtmlColorSize] = {};
-    char htmlStandardLinkColor[kHtmlColorSize] = {};
-    char htmlActiveLinkColor[kHtmlColorSize] = {};
-    char htmlVisitedLinkColor[kHtmlColorSize] = {};
-    char htmlBackgroundColor[kHtmlColorSize] = {};
+    // The style fields start at the exchange's defaults (DoPropExchange), so
+    // a stored or gallery value that its put handler refuses leaves a usable
+    // default rather than an empty text.
+    char htmlStandardTextColor[kHtmlColorSize] = "000000";
+    char htmlUnderlinedTextColor[kHtmlColorSize] = "000000";
+    char htmlItalicTextColor[kHtmlColorSize] = "000000";
+    char htmlBoldTextColor[kHtmlColorSize] = "000000";
+    char htmlStandardLinkColor[kHtmlColorSize] = "0000CC";
+    char htmlActiveLinkColor[kHtmlColorSize] = "0000CC";
+    char htmlVisitedLinkColor[kHtmlColorSize] = "0000CC";
+    char htmlBackgroundColor[kHtmlColorSize] = "FFFFFF";
     char pageHeaderFile[kFileNameSize] = {};
     char pageFooterFile[kFileNameSize] = {};
-    char standardTextColor[kColorSize] = {};
-    char underlinedTextColor[kColorSize] = {};
-    char italicTextColor[kColorSize] = {};
-    char boldTextColor[kColorSize] = {};
-    char standardLinkColor[kColorSize] = {};
-    char activeLinkColor[kColorSize] = {};
-    char visitedLinkColor[kColorSize] = {};
-    char backgroundColor[kColorSize] = {};
+    char standardTextColor[kColorSize] = "0x000000";
+    char underlinedTextColor[kColorSize] = "0x000000";
+    char italicTextColor[kColorSize] = "0x000000";
+    char boldTextColor[kColorSize] = "0x000000";
+    char standardLinkColor[kColorSize] = "0xcc0000";
+    char activeLinkColor[kColorSize] = "0xcc0000";
+    char visitedLinkColor[kColorSize] = "0xcc0000";
+    char backgroundColor[kColorSize] = "0xffffff";
     char backgroundImageFile[kFileNameSize] = {};
     char backgroundSoundFile[kFileNameSize] = {};
-    int32_t backgroundSoundLoop = 0;
-    int32_t bodyLeftMargin = 0;
-    int32_t bodyRightMargin = 0;
+    int32_t backgroundSoundLoop = -1;
+    int32_t bodyLeftMargin = -1;
+    int32_t bodyRightMargin = -1;
     BOOL useWebStyle = FALSE;
     ResponseStream response;               // the engine's stream: standard output or the output file
     ACGI engine;                           // all output goes through its stream

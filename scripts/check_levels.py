@@ -14,8 +14,8 @@ import os
 import re
 import sys
 
-PLATFORM = ["platform/automation", "platform/windowing", "platform/registry", "platform/framework",
-            "platform/forms"]
+PLATFORM = ["platform/automation", "platform/windowing", "platform/registry", "platform/profile",
+            "platform/framework", "platform/forms"]
 
 # What each folder may include besides itself.
 LEVELS = {
@@ -26,6 +26,7 @@ LEVELS = {
     "platform/automation": ["base"],
     "platform/windowing": ["platform/automation", "base"],
     "platform/registry": ["base"],
+    "platform/profile": ["base"],
     "platform/framework": ["platform/automation", "platform/windowing", "platform/registry", "base"],
     "platform/forms": ["platform/framework", "platform/automation", "platform/windowing",
                        "platform/registry", "base"],

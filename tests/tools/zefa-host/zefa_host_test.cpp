@@ -256,8 +256,9 @@ TEST_F(ZefaHost, FormLoadsTheFirstControlOfTheClassAndSaveKeepsTheRest) {
         "WebBodyLeftMargin = 8\n.save " + copy + "\n",
         {"--form", form});
     EXPECT_EQ(r.status, 0) << r.err;
-    // A load is no reset: a refused value leaves the field as the control was made.
-    EXPECT_EQ(r.err, At(kStdin, 1, "WebBodyLeftMargin = 5") + At(kStdin, 2, "WebBoldTextColor = \"\"") +
+    // A load is no reset: a refused value leaves the field as the control was
+    // made, at the exchange's default.
+    EXPECT_EQ(r.err, At(kStdin, 1, "WebBodyLeftMargin = 5") + At(kStdin, 2, "WebBoldTextColor = \"0x000000\"") +
                          At(kStdin, 3, "UseWebStyleProperties = False"));
     EXPECT_EQ(ReadFile(form).find("= 8"), std::string::npos);  // the form itself is not written
 
