@@ -21,9 +21,16 @@ constexpr uint32_t kZefaVersion = 0x00010000;
 // OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_INVISIBLEATRUNTIME | OLEMISC_SETCLIENTSITEFIRST.
 constexpr uint32_t kZefaMiscStatus = 0x20591;
 
+// The general page first.
 constexpr CLSID kPropPages[] = {CLSID_ZefaPropPage, CLSID_PropPage2, CLSID_PropPage3};
 
 }  // namespace
+
+const MessageMapEntry CZefaCtrl::messageEntries[] = {
+    MapVerb<&COleControl::OnProperties>(OLEIVERB_PROPERTIES),
+};
+
+const MessageMap CZefaCtrl::messageMap{&COleControl::messageMap, messageEntries};
 
 CZefaCtrl::CZefaCtrlFactory CZefaCtrl::factory;
 
