@@ -16,6 +16,8 @@
 #include "platform/automation/TypeInfo.h"
 #include "platform/forms/CControlModule.h"
 #include "platform/forms/FormFile.h"
+#include "platform/framework/CPropertyFrame.h"
+#include "tools/zefa-host/DesignFrontEnd.h"
 #include "tools/zefa-host/ModuleLocator.h"
 #include "tools/zefa-host/ScriptRunner.h"
 
@@ -166,10 +168,24 @@ int RunScript(IDispatch* control, const Options& options) {
     }
 
     ScriptRunner runner(control, persist, results, options.form != nullptr ? &form : nullptr);
-    int status = 0;
-    std::string line;
-    for (int number = 1; std::getline(*input, line); ++number)
-        if (!runner.RunLine(line, number)) status = kExitRefused;
+    // Dialogs the control opens run on the script: the control is sited with
+    // zefa-host's front end, which the property frame (run here, in the
+    // host) uses too.
+    DesignFrontEnd frontEnd(runner);
+    ModuleClassSource classes(module);
+    CControlSite site(&frontEnd, classes);
+    SetFrontEnd(&frontEnd);
+    ISitedObject* sited = nullptr;
+    if (SUCCEEDED(control->QueryInterface(IID_ISitedObject, reinterpret_cast<void**>(&sited))) && sited != nullptr) {
+        sited->SetSite(&site);
+        runner.SetSitedObject(sited);
+    }
+    int status = runner.Run(*input) ? 0 : kExitRefused;
+    if (sited != nullptr) {
+        sited->SetSite(nullptr);
+        sited->Release();
+    }
+    SetFrontEnd(nullptr);
 
     persist->Release();
     if (results != stderr) std::fclose(results);
