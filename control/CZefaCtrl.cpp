@@ -19,6 +19,12 @@ constexpr uint32_t kZefaVersion = 0x00010000;
 
 }  // namespace
 
+const MessageMapEntry CZefaCtrl::messageEntries[] = {
+    MapVerb<&COleControl::OnProperties>(OLEIVERB_PROPERTIES),
+};
+
+const MessageMap CZefaCtrl::messageMap{&COleControl::messageMap, messageEntries};
+
 CZefaCtrl::CZefaCtrlFactory CZefaCtrl::factory;
 
 CZefaCtrl::CZefaCtrlFactory::CZefaCtrlFactory()

@@ -79,8 +79,13 @@ public:
     const char* GetUserTypeName() const override;
     std::span<const CLSID> GetPropPageIDs() override;
 
+    // One entry: the Properties verb to the framework's own handler.
+    static const MessageMap messageMap;
+    const MessageMap* GetMessageMap() const override { return &messageMap; }
+
 private:
     static const MemberDesc dispatchMembers[];
+    static const MessageMapEntry messageEntries[];
 
     // --- style properties (CZefaCtrlStyle.cpp) ---
     BSTR GetWebStandardTextColor();

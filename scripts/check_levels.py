@@ -32,6 +32,7 @@ LEVELS = {
                        "platform/registry", "base"],
     "resources": ["platform/windowing", "platform/automation", "base"],
     "control": ["resources", "graphics", "cgi", "foundation", "base"] + PLATFORM,
+    "pages": ["control", "resources", "base"] + PLATFORM,
     "sample": ["control", "base"] + PLATFORM,
     "tools": ["control", "resources", "cgi", "foundation", "base"] + PLATFORM,
 }

@@ -1,5 +1,7 @@
-// Modal dialogs on templates.
+// Dialogs on templates.
 #include "platform/framework/CDialog.h"
+
+const MessageMap CDialog::messageMap{&CWnd::messageMap, {}};
 
 CDialog::CDialog(int32_t templateId, CWnd* parent)
     : CWnd(parent), template_(DialogTemplateRegistration::Find(templateId)), templateId_(templateId)
@@ -17,7 +19,10 @@ int32_t CDialog::DoModal()
     if (!template_) return -1;
     ended_ = false;
     result_ = 0;
-    return GetFrontEnd().RunModal(*this);
+    CreateFromTemplate(*template_, parent_);
+    int32_t result = GetFrontEnd().RunModal(*this);
+    DestroyWindow();
+    return result;
 }
 
 void CDialog::EndDialog(int32_t result)
@@ -26,8 +31,18 @@ void CDialog::EndDialog(int32_t result)
     result_ = result;
 }
 
+bool CDialog::UpdateData(bool save)
+{
+    CDataExchange dx(this, save);
+    DoDataExchange(&dx);
+    return !dx.Failed();
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
 bool CDialog::OnInitDialog()
 {
+    UpdateData(false);
     return true;
 }
 
@@ -43,8 +58,17 @@ void CDialog::OnCancel()
 
 void CDialog::OnCommand(int32_t id)
 {
+    Message m{MsgKind::Clicked, id};
+    if (SendMessage(m)) return;
     if (id == IDOK)
         OnOK();
     else if (id == IDCANCEL)
         OnCancel();
+}
+
+bool CDialog::OnChildNotify(Message& message)
+{
+    if (message.kind != MsgKind::Clicked) return CWnd::OnChildNotify(message);
+    OnCommand(message.id);
+    return true;
 }

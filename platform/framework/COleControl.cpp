@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include "platform/windowing/CFrontEnd.h"
+
 #include "platform/framework/CModuleState.h"
 #include "platform/framework/CResetPropExchange.h"
 #include "platform/framework/CStoredStatePropExchange.h"
@@ -14,6 +16,7 @@ COleControl::COleControl()
 
 COleControl::~COleControl()
 {
+    SetSite(nullptr);
     CModuleState::ObjectDestroyed();
 }
 
@@ -24,6 +27,10 @@ HRESULT COleControl::QueryInterface(REFIID iid, void** object)
         *object = static_cast<IPersistStoredState*>(this);
     } else if (iid == IID_IPixelView) {
         *object = static_cast<IPixelView*>(this);
+    } else if (iid == IID_ISitedObject) {
+        *object = static_cast<ISitedObject*>(this);
+    } else if (iid == IID_IPropertyPageList) {
+        *object = static_cast<IPropertyPageList*>(this);
     } else {
         return CTableDispatch::QueryInterface(iid, object);
     }
@@ -97,6 +104,44 @@ HRESULT COleControl::Draw(CPixelSurface* surface, const RECT& bounds)
         dc.IntersectClipRect(r);
         OnDraw(&dc, r, r);
     });
+}
+
+HRESULT COleControl::SetSite(IControlSite* site)
+{
+    if (site) site->AddRef();
+    IControlSite* old = site_;
+    site_ = site;
+    if (old) {
+        if (&GetFrontEnd() == old->FrontEnd()) SetFrontEnd(nullptr);
+        old->Release();
+    }
+    if (site && site->FrontEnd()) SetFrontEnd(site->FrontEnd());
+    return S_OK;
+}
+
+HRESULT COleControl::DoVerb(int32_t verb)
+{
+    Message m{MsgKind::Verb, verb};
+    m.result = E_NOTIMPL;
+    OnCmdMsg(m);
+    return m.result;
+}
+
+HRESULT COleControl::OnProperties()
+{
+    if (!site_) return E_UNEXPECTED;
+    IUnknown* self = static_cast<IDispatch*>(this);
+    const char* name = GetUserTypeName();
+    return site_->ShowPropertyFrame(name ? name : "Control", &self, 1);
+}
+
+HRESULT COleControl::GetPages(const CLSID** pages, uint32_t* count)
+{
+    if (!pages || !count) return E_POINTER;
+    std::span<const CLSID> ids = GetPropPageIDs();
+    *pages = ids.data();
+    *count = uint32_t(ids.size());
+    return S_OK;
 }
 
 void COleControl::InitializeIIDs(const IID* dispatch, const IID* events)

@@ -1,6 +1,11 @@
 // COleControl: the base of a control: one object reached through IDispatch
-// (its member table, CTableDispatch), IPersistStoredState and IPixelView,
-// with the modified flag, the property exchange and the drawing overridables.
+// (its member table, CTableDispatch), IPersistStoredState, IPixelView,
+// ISitedObject and IPropertyPageList, with the modified flag, the property
+// exchange, the drawing overridables and the verbs of its message map.
+//
+// A verb reaches the handler the control's message map binds to it
+// (MapVerb); OnProperties, the framework's handler of the Properties verb,
+// asks the control's site to show the property frame on the control.
 //
 // A control overrides GetDispatchDesc (its member table), DoPropExchange,
 // usually OnResetState and OnDraw, and calls InitializeIIDs in its
@@ -14,8 +19,10 @@
 
 #include "platform/automation/CTableDispatch.h"
 #include "platform/framework/CPropExchange.h"
+#include "platform/framework/IControlSite.h"
 #include "platform/framework/IPersistStoredState.h"
 #include "platform/framework/IPixelView.h"
+#include "platform/windowing/CCmdTarget.h"
 #include "platform/windowing/CDC.h"
 #include "platform/windowing/CRect.h"
 
@@ -26,7 +33,12 @@ inline constexpr const char* kExtentYPropName = "_ExtentY";
 inline constexpr int32_t kDefaultExtentX = 100;
 inline constexpr int32_t kDefaultExtentY = 50;
 
-class COleControl : public CTableDispatch, public IPersistStoredState, public IPixelView {
+class COleControl : public CTableDispatch,
+                    public IPersistStoredState,
+                    public IPixelView,
+                    public ISitedObject,
+                    public IPropertyPageList,
+                    public CCmdTarget {
 public:
     COleControl();
     ~COleControl() override;
@@ -45,6 +57,17 @@ public:
 
     // IPixelView: OnDraw on a device context over surface.
     HRESULT Draw(CPixelSurface* surface, const RECT& bounds) override;
+
+    // ISitedObject.  A site's front end becomes the module's (the control's
+    // dialogs run on it) until the site is taken away.
+    HRESULT SetSite(IControlSite* site) override;
+    HRESULT DoVerb(int32_t verb) override;
+    IControlSite* GetSite() const { return site_; }
+    // The Properties verb's handler: the site shows the property frame.
+    HRESULT OnProperties();
+
+    // IPropertyPageList: GetPropPageIDs.
+    HRESULT GetPages(const CLSID** pages, uint32_t* count) override;
 
     // Declares the control's dispatch interface (also answered by
     // QueryInterface, as IDispatch) and its event interface.
@@ -79,6 +102,7 @@ public:
     bool SetControlSize(int32_t cx, int32_t cy);
 
 private:
+    IControlSite* site_ = nullptr;
     IID eventsIid_ = IID_NULL;
     bool modified_ = false;
     uint32_t loadedVersion_ = 0;

@@ -50,6 +50,13 @@ public:
     {
         return static_cast<IDispatch*>(new T);
     }
+    // The creation function of a class whose primary interface is I (a
+    // property page: IPageObject).
+    template <class T, class I>
+    static IUnknown* CreateObjectAs()
+    {
+        return static_cast<I*>(new T);
+    }
 
 private:
     CLSID clsid_;

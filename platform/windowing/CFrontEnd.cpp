@@ -6,6 +6,8 @@
 
 #include <climits>
 
+#include "platform/windowing/CWnd.h"
+
 namespace {
 constinit CFrontEnd* gFrontEnd = nullptr;
 }
@@ -26,9 +28,16 @@ void SetFrontEnd(CFrontEnd* frontEnd)
     gFrontEnd = frontEnd;
 }
 
+CSize CFrontEnd::DialogBaseUnits(const char*, int16_t) const
+{
+    return CSize(6, 13);
+}
+
 int32_t CHeadlessFrontEnd::RunModal(CModalSession& session)
 {
     session.ModalInit();
+    // A window is painted when it opens, as a screen would show it.
+    if (!session.ModalEnded()) session.ModalWindow().PaintPending();
     // One queued script per run, also when the dialog ended in its
     // initialisation, so that a script never drifts to a later dialog.
     Script script;
@@ -121,4 +130,9 @@ void CHeadlessFrontEnd::QueueFile(std::string chosen)
 void CHeadlessFrontEnd::QueueFileCancel()
 {
     fileAnswers_.push_back(FileAnswer{false, std::string()});
+}
+
+void CHeadlessFrontEnd::ShowMessage(CWnd*, const char* text)
+{
+    messages_.push_back(text ? text : "");
 }

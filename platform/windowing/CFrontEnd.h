@@ -1,8 +1,36 @@
 // CFrontEnd: what shows windows to a user and runs modal loops.
 //
-// A front end drives a modal run through CModalSession.  The headless front
-// end, the default, needs no display: a modal run initialises the dialog and
-// ends it at once as if OK was pressed, or does what a test queued for it.
+// The interface a front end implements is small:
+//   RunModal         runs one modal window (a dialog, a property frame)
+//                    until it ends;
+//   RunFileDialog    runs an open or save file dialog;
+//   ShowMessage      tells the user something (a value a page refused);
+//   DialogBaseUnits  the font metrics that turn dialog units into pixels.
+//
+// How a front end runs a modal window (CModalSession):
+//   1. call ModalInit() once: the window initialises (a frame shows its
+//      first page, a page fills its fields);
+//   2. present ModalWindow(), a tree of CWnd (CWnd.h): each window's kind,
+//      identifier, rectangle in pixels relative to its parent's client
+//      area, text, style, visibility and enabled state; a window with a
+//      surface (GetSurface: dialogs, pages) shows its pixels at scale 1
+//      under its child controls, which the front end draws itself;
+//   3. before showing and after each event call PaintPending() on the
+//      window, then re-read the tree (texts, visibility, the enabled state
+//      of Apply may have changed) and the surfaces;
+//   4. deliver what the user does through the window model: DeliverClick
+//      on a button (OK, Cancel and a frame's Apply are buttons 1, 2 and
+//      kApplyButtonId), DeliverPointerDown on a window with a surface,
+//      DeliverTyping on an edit, DeliverTabChoice on a Tabs control; the
+//      Enter and Escape keys are ModalCommand(IDOK) and ModalCommand(IDCANCEL);
+//   5. stop when ModalEnded(); the result is ModalResult().
+// A handler may open a further modal window (the palette from a page) by
+// calling RunModal again; runs nest.
+//
+// The headless front end, the default, needs no display: a modal run
+// initialises the dialog, paints it, and ends it at once as if OK was
+// pressed, or does what a test queued for it (ScriptActions.h drives a
+// window as a user would).
 #pragma once
 
 #include <cstdint>
@@ -11,9 +39,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/windowing/CRect.h"
 #include "platform/windowing/DialogTemplate.h"
 
 class CWnd;
+
+// The identifier of a property frame's Apply button.
+inline constexpr int32_t kApplyButtonId = 0x3021;
 
 // The flags of a file dialog that a front end honours.
 inline constexpr uint32_t OFN_HIDEREADONLY = 0x00000004;
@@ -62,6 +94,14 @@ public:
     // Runs a file dialog; true with *path set (completed, checked) on OK,
     // false when the user cancelled.
     virtual bool RunFileDialog(const FileDialogRequest& request, std::string* path) = 0;
+    // Shows text to the user on behalf of owner (may be null) and returns
+    // when the user has read it.
+    virtual void ShowMessage(CWnd* owner, const char* text) = 0;
+    // The base units of a dialog font in pixels: its average character
+    // width and its height.  Every front end answers 6 x 13, the metrics of
+    // the classic 8-point dialog font, so that pixel positions computed from
+    // templates are the same everywhere.
+    virtual CSize DialogBaseUnits(const char* fontName, int16_t points) const;
 };
 
 // The front end in use: the headless one unless another was set.
@@ -80,8 +120,8 @@ public:
         int32_t result;
     };
 
-    // Initialises the dialog, then runs the next queued script (none: press
-    // OK).  A dialog still open afterwards gets OK pressed; one that refuses
+    // Initialises the dialog and paints it, then runs the next queued
+    // script (none: press OK).  A dialog still open afterwards gets OK pressed; one that refuses
     // even that ends with IDCANCEL, as a user would have to give up.
     int32_t RunModal(CModalSession& session) override;
 
@@ -101,6 +141,11 @@ public:
     bool RunFileDialog(const FileDialogRequest& request, std::string* path) override;
     void QueueFile(std::string chosen);
     void QueueFileCancel();
+
+    // Messages are recorded, not shown.
+    void ShowMessage(CWnd* owner, const char* text) override;
+    const std::vector<std::string>& Messages() const { return messages_; }
+    void ClearMessages() { messages_.clear(); }
 
     // One finished file dialog, as recorded for tests.
     struct FileRun {
@@ -127,6 +172,7 @@ private:
     std::deque<FileAnswer> fileAnswers_;
     std::vector<Run> runs_;
     std::vector<FileRun> fileRuns_;
+    std::vector<std::string> messages_;
 };
 
 // The process's headless front end.

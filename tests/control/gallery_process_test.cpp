@@ -91,21 +91,6 @@ protected:
     std::string dir, file;
 };
 
-// zefa-host's result lines without the "<stdin>:N: " that locates each.
-std::string Unlocated(const std::string& lines) {
-    std::string out;
-    std::size_t at = 0;
-    while (at < lines.size()) {
-        std::size_t end = lines.find('\n', at);
-        end = end == std::string::npos ? lines.size() : end + 1;
-        std::string line = lines.substr(at, end - at);
-        if (line.rfind("<stdin>:", 0) == 0) line.erase(0, line.find(": ") + 2);
-        out += line;
-        at = end;
-    }
-    return out;
-}
-
 TEST_F(GalleryProcesses, AStyleSavedByOneHostIsLoadedByAnother) {
     ProcessResult saved = Host(UseFile() +
                                "WebBoldTextColor = \"0x0000ff\"\n"
@@ -115,7 +100,7 @@ TEST_F(GalleryProcesses, AStyleSavedByOneHostIsLoadedByAnother) {
                                "UseWebStyleProperties = True\n"
                                "SaveGallery\n");
     ASSERT_EQ(saved.status, 0) << saved.err;
-    EXPECT_EQ(Unlocated(saved.err), "SaveGallery = True\n");
+    EXPECT_EQ(WithoutLocations(saved.err), "SaveGallery = True\n");
     ProcessResult loaded = Host(UseFile() +
                                 "LoadGallery\n"
                                 "WebBoldTextColor\nWebBackgroundImage\nWebBackgroundSoundLoop\nWebBodyLeftMargin\n"
@@ -123,7 +108,7 @@ TEST_F(GalleryProcesses, AStyleSavedByOneHostIsLoadedByAnother) {
                                 "UseWebStyleProperties = True\n"
                                 "DoBold \"styled\"\n");
     ASSERT_EQ(loaded.status, 0) << loaded.err;
-    EXPECT_EQ(Unlocated(loaded.err),
+    EXPECT_EQ(WithoutLocations(loaded.err),
               "LoadGallery = True\n"
               "WebBoldTextColor = \"0x0000ff\"\n"
               "WebBackgroundImage = \"back.gif\"\n"
@@ -138,7 +123,7 @@ TEST_F(GalleryProcesses, InTheScriptHostADialogNoLineAnswersIsCancelled) {
     ProcessResult r = Host(".modified\nSaveGallery\nLoadGallery\nWebStylegallerySaveAs = True\n.modified\n"
                            "WebStyleGalleryFileName\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Unlocated(r.err),
+    EXPECT_EQ(WithoutLocations(r.err),
               ".modified = True\n"  // the reset
               "SaveGallery = False\n"
               "LoadGallery = False\n"

@@ -235,3 +235,20 @@ std::string ReadFile(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+std::string WithoutLocations(const std::string& lines, const std::string& script) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < lines.size()) {
+        std::size_t end = lines.find('\n', at);
+        end = end == std::string::npos ? lines.size() : end + 1;
+        std::string line = lines.substr(at, end - at);
+        if (line.rfind(script + ":", 0) == 0) {
+            std::size_t colon = line.find(": ", script.size());
+            if (colon != std::string::npos) line.erase(0, colon + 2);
+        }
+        out += line;
+        at = end;
+    }
+    return out;
+}

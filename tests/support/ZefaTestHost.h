@@ -85,6 +85,10 @@ struct ProcessResult {
     std::string err;
     int status = -1;
 };
+// zefa-host's standard error without the "SCRIPT:N: " that locates each line
+// ("<stdin>:3: .modified = True" becomes ".modified = True").
+std::string WithoutLocations(const std::string& lines, const std::string& script = "<stdin>");
+
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                          const std::string& input = std::string(), const std::string& cwd = std::string());
 

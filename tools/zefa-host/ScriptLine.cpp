@@ -177,13 +177,101 @@ bool ParseArgument(Reader& r, ScriptArgument& arg, std::string& error) {
     return ParseLiteral(r, arg.value, error);
 }
 
-}  // namespace
+struct DesignWord {
+    const char* word;
+    DesignLine line;
+    const char* arguments;  // what follows: "" none, "i" integer, "ii", "it" integer and text, "p" path
+};
+constexpr DesignWord kDesignWords[] = {
+    {"properties", DesignLine::Properties, ""}, {"tab", DesignLine::Tab, "i"},
+    {"click", DesignLine::Click, "i"},          {"point", DesignLine::Point, "ii"},
+    {"type", DesignLine::Type, "it"},           {"text", DesignLine::Text, "i"},
+    {"pixel", DesignLine::Pixel, "ii"},         {"file", DesignLine::File, "p"},
+    {"cancel", DesignLine::Cancel, ""},         {"ok", DesignLine::Ok, ""},
+    {"apply", DesignLine::Apply, ""},
+};
 
-std::optional<ScriptLine> ParseScriptLine(const std::string& raw, std::string& error) {
+const DesignWord* FindDesignWord(const std::string& word) {
+    for (const DesignWord& w : kDesignWords)
+        if (word == w.word) return &w;
+    return nullptr;
+}
+
+// What follows a design-time word, as its argument letters say.
+bool ParseDesign(Reader& r, const DesignWord& w, ScriptLine& result, std::string& error) {
+    result.kind = ScriptLine::Kind::Design;
+    result.design = w.line;
+    result.member = std::string(".") + w.word;
+    const std::string usage = result.member + (w.arguments[0] == '\0'  ? " takes nothing"
+                                               : w.arguments == std::string("i")  ? " takes one integer"
+                                               : w.arguments == std::string("ii") ? " takes two integers X, Y"
+                                               : w.arguments == std::string("it") ? " takes an edit and a text: ID, \"text\""
+                                                                                  : " needs a path");
+    if (!r.AtEnd() && !IsBlank(r.Peek())) {
+        error = "unknown directive";
+        return false;
+    }
+    r.SkipBlanks();
+    if (w.arguments[0] == 'p') {
+        result.path = r.Rest();
+        if (result.path.empty()) {
+            error = usage;
+            return false;
+        }
+        return true;
+    }
+    const std::string letters = w.arguments;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (i > 0) {
+            r.SkipBlanks();
+            if (r.Peek() != ',') {
+                error = usage;
+                return false;
+            }
+            r.Skip();
+            r.SkipBlanks();
+        }
+        ScriptValue value;
+        if (!ParseLiteral(r, value, error)) {
+            error = usage + ": " + error;
+            return false;
+        }
+        const bool wantText = letters[i] == 't';
+        if (wantText ? value.kind != ScriptValue::Kind::Text : value.kind != ScriptValue::Kind::Integer) {
+            error = usage;
+            return false;
+        }
+        if (wantText) result.text = value.text;
+        else if (i == 0) result.first = value.number;
+        else result.second = value.number;
+    }
+    r.SkipBlanks();
+    if (!r.AtEnd()) {
+        error = usage;
+        return false;
+    }
+    return true;
+}
+
+std::string TrimmedOf(const std::string& raw) {
     std::size_t begin = 0, end = raw.size();
     while (begin < end && IsBlank(raw[begin])) ++begin;
     while (end > begin && IsBlank(raw[end - 1])) --end;
-    std::string line = raw.substr(begin, end - begin);
+    return raw.substr(begin, end - begin);
+}
+
+}  // namespace
+
+bool IsDesignTimeLine(const std::string& raw) {
+    std::string line = TrimmedOf(raw);
+    if (line.empty() || line[0] != '.') return false;
+    Reader r(line);
+    r.Skip();
+    return FindDesignWord(r.Name()) != nullptr;
+}
+
+std::optional<ScriptLine> ParseScriptLine(const std::string& raw, std::string& error) {
+    std::string line = TrimmedOf(raw);
 
     ScriptLine result;
     if (line.empty() || line[0] == '\'' || line[0] == '#') return result;
@@ -213,6 +301,10 @@ std::optional<ScriptLine> ParseScriptLine(const std::string& raw, std::string& e
                 error = ".save needs a path";
                 return std::nullopt;
             }
+            return result;
+        }
+        if (const DesignWord* design = FindDesignWord(word)) {
+            if (!ParseDesign(r, *design, result, error)) return std::nullopt;
             return result;
         }
         error = "unknown directive ." + word;

@@ -1,6 +1,7 @@
 // ScriptLine: one line of a zefa-host script, parsed.  A script line is a
 // member invocation (a call, a property get or a property put), a directive
-// (.modified, .save PATH) or nothing (blank or comment).  Literals keep their
+// (.modified, .save PATH), a design-time line that drives a dialog (.click,
+// .type, .pixel, ...) or nothing (blank or comment).  Literals keep their
 // bytes exactly; a Null literal is distinct from an empty text.
 #pragma once
 
@@ -27,13 +28,24 @@ struct ScriptArgument {
     ScriptValue value;
 };
 
+// The design-time lines.
+enum class DesignLine { Properties, Tab, Click, Point, Type, Text, Pixel, File, Cancel, Ok, Apply };
+
 struct ScriptLine {
-    enum class Kind { Nothing, Invoke, Put, Modified, Save };
+    enum class Kind { Nothing, Invoke, Put, Modified, Save, Design };
     Kind kind = Kind::Nothing;
-    std::string member;                  // Invoke, Put: as the script spells it
+    std::string member;                  // Invoke, Put: as the script spells it; Design: ".click" ...
     std::vector<ScriptArgument> args;    // Invoke: in script order; Put: one
-    std::string path;                    // Save
+    std::string path;                    // Save, Design File
+    DesignLine design = DesignLine::Properties;
+    int32_t first = 0;                   // Design: Tab N, Click/Type/Text ID, Point/Pixel X
+    int32_t second = 0;                  // Design: Point/Pixel Y
+    std::string text;                    // Design Type: the text
 };
+
+// Whether the line is a design-time line (whatever its arguments), so that
+// an open dialog keeps it.
+bool IsDesignTimeLine(const std::string& line);
 
 // Parses one line; on failure returns nothing and sets error to the reason.
 std::optional<ScriptLine> ParseScriptLine(const std::string& line, std::string& error);

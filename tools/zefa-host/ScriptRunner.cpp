@@ -53,8 +53,83 @@ bool ScriptRunner::RunLine(const std::string& text, int lineNumber) {
         case ScriptLine::Kind::Put: return Put(*line);
         case ScriptLine::Kind::Modified: return Modified();
         case ScriptLine::Kind::Save: return Save(line->path);
+        case ScriptLine::Kind::Design: return Design(*line);
     }
     return false;
+}
+
+bool ScriptRunner::NextLine(std::string* text, int* number) {
+    if (pending_) {
+        *text = std::move(*pending_);
+        pending_.reset();
+        *number = lineNumber_;
+        return true;
+    }
+    if (input_ == nullptr || !std::getline(*input_, *text)) return false;
+    *number = ++lineNumber_;
+    return true;
+}
+
+bool ScriptRunner::Run(std::istream& input) {
+    input_ = &input;
+    lineNumber_ = 0;
+    refused_ = false;
+    std::string text;
+    int number = 0;
+    while (NextLine(&text, &number))
+        if (!RunLine(text, number)) refused_ = true;
+    input_ = nullptr;
+    return !refused_;
+}
+
+bool ScriptRunner::NextDesignLine(ScriptLine* line) {
+    std::string text;
+    int number = 0;
+    while (NextLine(&text, &number)) {
+        std::string error;
+        std::optional<ScriptLine> parsed = ParseScriptLine(text, error);
+        if (parsed && parsed->kind == ScriptLine::Kind::Nothing) continue;
+        if (!IsDesignTimeLine(text)) {
+            pending_ = std::move(text);
+            return false;
+        }
+        if (!parsed) {
+            results_->SetLine(number);
+            results_->SyntaxError(error);
+            refused_ = true;
+            continue;
+        }
+        results_->SetLine(number);
+        *line = std::move(*parsed);
+        return true;
+    }
+    return false;
+}
+
+void ScriptRunner::Refuse(const std::string& name, const std::string& reason) {
+    results_->Refusal(name, reason);
+    refused_ = true;
+}
+
+void ScriptRunner::WriteValue(const std::string& subject, const std::string& literal) {
+    results_->Value(subject, literal);
+}
+
+bool ScriptRunner::Design(const ScriptLine& line) {
+    if (line.design != DesignLine::Properties) {
+        Refuse(line.member, "no window is open");
+        return false;
+    }
+    if (sited_ == nullptr) {
+        Refuse(line.member, "the control takes no verbs");
+        return false;
+    }
+    HRESULT hr = sited_->DoVerb(OLEIVERB_PROPERTIES);
+    if (FAILED(hr)) {
+        Refuse(line.member, "the property frame cannot open: " + FormatHResult(hr));
+        return false;
+    }
+    return true;
 }
 
 void ScriptRunner::WriteResult(const std::string& member, const VARIANT& value) {

@@ -21,6 +21,8 @@
 #include "platform/forms/FormFile.h"
 #include "resources/VersionResource.h"
 #include "tools/zefa-host/HostOptions.h"
+#include "platform/framework/CPropertyFrame.h"
+#include "tools/zefa-host/DesignFrontEnd.h"
 #include "tools/zefa-host/ModuleLocator.h"
 #include "tools/zefa-host/ResultsStream.h"
 #include "tools/zefa-host/ScriptCheck.h"
@@ -154,10 +156,21 @@ int RunScript(IDispatch* control, const HostOptions& options) {
     bool cgi = std::getenv("GATEWAY_INTERFACE") != nullptr;
     ResultsStream stream(ScriptName(options), results, !cgi || options.logResults);
     ScriptRunner runner(control, persist.get(), stream, options.form != nullptr ? &form : nullptr);
-    int status = 0;
-    std::string line;
-    for (int number = 1; std::getline(*input, line); ++number)
-        if (!runner.RunLine(line, number)) status = kExitRefused;
+    // Dialogs the control opens run on the script: the control is sited with
+    // zefa-host's front end, which the property frame (run here, in the
+    // host) uses too.
+    DesignFrontEnd frontEnd(runner);
+    ModuleClassSource classes(module);
+    CControlSite site(&frontEnd, classes);
+    SetFrontEnd(&frontEnd);
+    InterfacePtr<ISitedObject> sited;
+    if (SUCCEEDED(control->QueryInterface(IID_ISitedObject, sited.Out())) && sited) {
+        sited->SetSite(&site);
+        runner.SetSitedObject(sited.get());
+    }
+    int status = runner.Run(*input) ? 0 : kExitRefused;
+    if (sited) sited->SetSite(nullptr);
+    SetFrontEnd(nullptr);
     return status;
 }
 

@@ -45,8 +45,7 @@ Outcome RunIn(const std::string& cwd, const std::vector<std::string>& argv, cons
     return RunProcess(argv, env, std::string(), cwd);
 }
 
-// The classes whose factories the module holds: the control always, each
-// property page once the module has it.
+// Whether the module hands out a class object for clsid.
 bool ModuleHasClass(const CLSID& clsid)
 {
     void* handle = dlopen((kBin + "/Zefa.so").c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -142,7 +141,7 @@ void AddZefaEntries(CRegistry& reg, const std::string& module, const std::string
     };
     for (const Page& page : {Page{CLSID_ZefaPropPage, "Daz Adave Rudivuz"}, Page{CLSID_PropPage2, "Page2"},
                              Page{CLSID_PropPage3, "Page3"}}) {
-        if (!ModuleHasClass(page.clsid)) continue;
+        EXPECT_TRUE(ModuleHasClass(page.clsid)) << "the module creates the page " << page.typeName;
         const std::string key = "CLSID\\" + GuidToText(page.clsid);
         reg.SetText(key, nullptr, page.typeName);
         reg.SetText(key + "\\InprocServer32", nullptr, module.c_str());
