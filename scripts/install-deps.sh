@@ -8,6 +8,8 @@ packages=(
   valgrind curl python3 python3-pil imagemagick netpbm
   lighttpd nginx fcgiwrap apache2 wrk
 )
+# Test tools: the windowed front end and zefa-design, driven under a private X server.
+packages+=(xvfb xdotool libfltk1.3-dev x11-apps imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
