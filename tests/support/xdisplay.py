@@ -59,8 +59,13 @@ class Display:
                 self.process.wait()
 
     def env(self, **extra):
+        """The environment of a program on this display; under the
+        sanitizers, the X font libraries' lifetime caches are not leaks."""
         env = dict(os.environ)
         env["DISPLAY"] = self.name
+        supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan-x11.supp")
+        lsan = env.get("LSAN_OPTIONS", "")
+        env["LSAN_OPTIONS"] = (lsan + ":" if lsan else "") + "suppressions=" + supp
         env.update(extra)
         return env
 

@@ -196,7 +196,8 @@ int main(int argc, char** argv)
     std::string error;
     // Never deleted: the module's static objects outlive every object made
     // from it, so it stays loaded until the process ends.
-    CControlModule* module = CControlModule::Load(modulePath, &error);
+    static CControlModule* module = nullptr;
+    module = CControlModule::Load(modulePath, &error);
     if (module == nullptr) return Fail("cannot load " + modulePath + ": " + error);
 
     IClassFactory* factory = nullptr;
