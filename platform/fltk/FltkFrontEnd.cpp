@@ -3,6 +3,7 @@
 #include "platform/fltk/FltkFrontEnd.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
@@ -79,11 +80,18 @@ bool FltkFrontEnd::RunFileDialog(const FileDialogRequest& request, std::string* 
         if (chosen == nullptr || *chosen == '\0') return false;
         const std::string completed = CompleteFileDialogPath(request, chosen);
         const std::string refusal = CheckFileDialogPath(request, completed);
-        if (refusal.empty()) {
-            if (path) *path = completed;
-            return true;
+        if (!refusal.empty()) {
+            fl_message_title(title.c_str());
+            fl_alert("%s", refusal.c_str());
+            continue;
         }
-        fl_message_title(title.c_str());
-        fl_alert("%s", refusal.c_str());
+        if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) && access(completed.c_str(), F_OK) == 0) {
+            fl_message_title(title.c_str());
+            if (fl_choice("%s already exists.\nDo you want to replace it?", "No", "Yes", nullptr,
+                          completed.c_str()) != 1)
+                continue;
+        }
+        if (path) *path = completed;
+        return true;
     }
 }
