@@ -3,6 +3,7 @@
 #include "platform/framework/COlePropertyPage.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/automation/HResult.h"
 #include "platform/automation/Variant.h"
@@ -146,6 +147,14 @@ HRESULT BindProperty(IDispatch* object, const char* name, DISPID* id)
     return object->GetIDsOfNames(&name, 1, id);
 }
 
+// An error code as 0x8002000A; the names of the codes stay out of the module.
+std::string Hex(HRESULT hr)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", uint32_t(hr));
+    return text;
+}
+
 // Why a text cannot become a value of type, for the message to the user.
 std::string WhyRefused(HRESULT hr, VARTYPE type)
 {
@@ -153,7 +162,7 @@ std::string WhyRefused(HRESULT hr, VARTYPE type)
         return type == VT_I2 ? "is outside the 16-bit range" : "is outside the 32-bit range";
     if (type == VT_BOOL) return "is not True or False";
     if (type == VT_I2 || type == VT_I4) return "is not a whole number";
-    return "cannot be taken (" + FormatHResult(hr) + ")";
+    return "cannot be taken (error " + Hex(hr) + ")";
 }
 
 }  // namespace
@@ -233,7 +242,7 @@ void DDP_PostProcessing(CDataExchange* pDX)
             if (SUCCEEDED(hr)) hr = object->Invoke(dispid, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr);
             VariantClear(&arg);
             if (FAILED(hr)) {
-                std::string message = "Cannot apply " + w.name + ": the control refused it (" + FormatHResult(hr) + ").";
+                std::string message = "Cannot apply " + w.name + ": the control refused it (error " + Hex(hr) + ").";
                 GetFrontEnd().ShowMessage(page, message.c_str());
                 pDX->Fail();
             }

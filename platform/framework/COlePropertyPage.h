@@ -33,7 +33,7 @@
 #include "platform/framework/CString.h"
 #include "platform/framework/IPageObject.h"
 
-class COlePropertyPage : public CDialog, public IPageObject {
+class COlePropertyPage : public IPageObject, public CDialog {
 public:
     // On a page template (WS_CHILD) with the tab caption (not copied).
     COlePropertyPage(const DialogTemplate& page, const char* caption);

@@ -135,6 +135,8 @@ COLORREF CDC::GetPixel(int32_t x, int32_t y) const
 COLORREF CDC::SetPixel(int32_t x, int32_t y, COLORREF color)
 {
     if (!surface_ || !clip_.PtInRect(POINT{x, y})) return CLR_INVALID;
+    // Only red, green and blue are drawn; the high byte is no color.
+    color &= 0x00FFFFFFu;
     surface_->SetPixel(x, y, color);
     return color;
 }

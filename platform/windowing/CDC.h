@@ -51,7 +51,8 @@ public:
 
     // CLR_INVALID outside the surface.
     COLORREF GetPixel(int32_t x, int32_t y) const;
-    // Returns the color set, or CLR_INVALID outside the clip box.
+    // Returns the color set (its high byte dropped), or CLR_INVALID outside
+    // the clip box.
     COLORREF SetPixel(int32_t x, int32_t y, COLORREF color);
 
     // Narrows the clip box to its common part with rect (a container limits

@@ -19,15 +19,13 @@ int32_t MulDiv(int32_t value, int32_t numerator, int32_t denominator)
 
 WindowKind KindOfItem(const DialogItem& item)
 {
-    const std::string_view cls = item.windowClass ? item.windowClass : "";
-    if (cls == WC_EDIT) return WindowKind::Edit;
-    if (cls == WC_BUTTON) {
+    if (item.windowClass == WC_EDIT) return WindowKind::Edit;
+    if (item.windowClass == WC_BUTTON) {
         if (item.style & BS_GROUPBOX) return WindowKind::GroupBox;
         if (item.style & BS_DEFPUSHBUTTON) return WindowKind::DefaultButton;
         return WindowKind::PushButton;
     }
-    if (cls == WC_STATIC) return (item.style & SS_ICON) ? WindowKind::Icon : WindowKind::Label;
-    return WindowKind::Window;
+    return (item.style & SS_ICON) ? WindowKind::Icon : WindowKind::Label;
 }
 
 bool IsButton(WindowKind kind) { return kind == WindowKind::PushButton || kind == WindowKind::DefaultButton; }

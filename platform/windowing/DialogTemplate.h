@@ -32,10 +32,13 @@ inline constexpr uint32_t SS_OWNERDRAW = 0x00400000;
 inline constexpr uint32_t ES_AUTOHSCROLL = 0x01000000;
 inline constexpr uint32_t ES_NUMBER = 0x02000000;
 
-// Window classes of items.
-inline constexpr const char* WC_BUTTON = "BUTTON";
-inline constexpr const char* WC_EDIT = "EDIT";
-inline constexpr const char* WC_STATIC = "STATIC";
+// Window classes of items.  A number, not a name: a template's items are
+// then data without addresses to relocate when the module loads
+// (bench/kovo/measure.sh: load_kovo).
+enum class ItemClass : uint8_t { Button, Edit, Static };
+inline constexpr ItemClass WC_BUTTON = ItemClass::Button;
+inline constexpr ItemClass WC_EDIT = ItemClass::Edit;
+inline constexpr ItemClass WC_STATIC = ItemClass::Static;
 
 // Identifiers of the standard buttons, and of items nobody addresses.
 inline constexpr int32_t IDOK = 1;
@@ -43,7 +46,7 @@ inline constexpr int32_t IDCANCEL = 2;
 inline constexpr int32_t IDC_STATIC = -1;
 
 struct DialogItem {
-    const char* windowClass;  // WC_BUTTON, WC_EDIT, WC_STATIC, ...
+    ItemClass windowClass;    // WC_BUTTON, WC_EDIT, WC_STATIC
     const char* text;         // caption or initial text; null for none
     int32_t id;
     int16_t x, y, cx, cy;     // dialog units

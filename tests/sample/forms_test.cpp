@@ -265,7 +265,9 @@ TEST(Forms, AFormThatCannotBeLoadedLeavesNothingLoaded)
     fs::create_directories(notLoadable);
     std::ofstream(notLoadable + "/Zefa.so") << "not a shared library\n";
 
-    const FormClassInfo wrongId[] = {{kZefaClassName, CLSID_ZefaPropPage, "Zefa.so"}};
+    // A class identifier the module has no factory for.
+    constexpr CLSID kNoSuchClass = Guid("{0C0FFEE0-0000-4000-8000-00000000000A}");
+    const FormClassInfo wrongId[] = {{kZefaClassName, kNoSuchClass, "Zefa.so"}};
     const FormClassInfo otherLibrary[] = {{"OtherLib.Zefa", CLSID_Zefa, "Zefa.so"}};
     const FormClassInfo otherCoclass[] = {{"ZefaLib.Other", CLSID_Zefa, "Zefa.so"}};
     const FormClassInfo noEntryPoints[] = {{kZefaClassName, CLSID_Zefa, ZEFA_NOT_A_CONTROL_MODULE}};

@@ -102,4 +102,43 @@ TEST(ScriptValueFormat, LiteralsRoundTrip) {
     EXPECT_EQ(Parse("HTMLOut = " + written).args[0].value.text, bytes);
 }
 
+TEST(ScriptLine, DesignTimeLinesAndTheirArguments) {
+    struct Case {
+        const char* text;
+        DesignLine design;
+        int32_t first, second;
+        const char* textOrPath;
+    };
+    const Case cases[] = {
+        {".properties", DesignLine::Properties, 0, 0, ""},
+        {" .tab 2 ", DesignLine::Tab, 2, 0, ""},
+        {".click 201", DesignLine::Click, 201, 0, ""},
+        {".point 23,-4", DesignLine::Point, 23, -4, ""},
+        {".type 217 , \"a\\\"b\"", DesignLine::Type, 217, 0, "a\"b"},
+        {".text 213", DesignLine::Text, 213, 0, ""},
+        {".pixel 126, 29", DesignLine::Pixel, 126, 29, ""},
+        {".file /tmp/a b.htmf", DesignLine::File, 0, 0, "/tmp/a b.htmf"},
+        {".cancel", DesignLine::Cancel, 0, 0, ""},
+        {".ok", DesignLine::Ok, 0, 0, ""},
+        {".apply", DesignLine::Apply, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        ScriptLine line = Parse(c.text);
+        EXPECT_EQ(line.kind, ScriptLine::Kind::Design) << c.text;
+        EXPECT_EQ(line.design, c.design) << c.text;
+        EXPECT_EQ(line.first, c.first) << c.text;
+        EXPECT_EQ(line.second, c.second) << c.text;
+        EXPECT_EQ(c.design == DesignLine::File ? line.path : line.text, c.textOrPath) << c.text;
+        EXPECT_TRUE(IsDesignTimeLine(c.text)) << c.text;
+    }
+    for (const char* bad : {".tab", ".tab \"2\"", ".click 1, 2", ".point 1", ".type 1", ".type \"a\", 1",
+                            ".ok now", ".file", ".pixel 1 2"}) {
+        std::string error;
+        EXPECT_FALSE(ParseScriptLine(bad, error).has_value()) << bad;
+        EXPECT_TRUE(IsDesignTimeLine(bad)) << bad << ": still a design-time line, refused in its dialog";
+    }
+    for (const char* other : {".modified", ".save /tmp/x", "Init", "' .ok", ""})
+        EXPECT_FALSE(IsDesignTimeLine(other)) << other;
+}
+
 }  // namespace

@@ -30,7 +30,7 @@ TEST(AboutBoxTemplate, IsTemplateOneWithCaptionTextAndButton) {
     const DialogItem* ok = about->FindItem(IDOK);
     ASSERT_NE(ok, nullptr);
     EXPECT_STREQ(ok->text, "OK");
-    EXPECT_STREQ(ok->windowClass, WC_BUTTON);
+    EXPECT_EQ(ok->windowClass, WC_BUTTON);
     bool icon = false, text = false;
     for (const DialogItem& item : about->items) {
         if (item.style & SS_ICON) {
