@@ -98,11 +98,13 @@ int32_t ModalView::Run()
     return session_.ModalResult();
 }
 
+// The live tree, not the bindings: one wait may hand over several events,
+// and an earlier one may have changed the tree before the view re-reads it.
 bool ModalView::InTree(const CWnd& window) const
 {
-    for (const Binding& b : bindings_)
-        if (b.window == &window) return true;
-    return false;
+    bool found = false;
+    Walk(session_.ModalWindow(), [&](CWnd& w) { found = found || &w == &window; });
+    return found;
 }
 
 std::string ModalView::Deliver(CWnd& window, const std::function<std::string(CWnd&)>& action)
