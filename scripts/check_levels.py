@@ -27,6 +27,7 @@ LEVELS = {
     "platform/windowing": ["platform/automation", "base"],
     "platform/registry": ["base"],
     "platform/profile": ["base"],
+    "platform/fltk": ["platform/windowing", "platform/automation", "base"],
     "platform/framework": ["platform/automation", "platform/windowing", "platform/registry", "base"],
     "platform/forms": ["platform/framework", "platform/automation", "platform/windowing",
                        "platform/registry", "base"],
@@ -34,7 +35,7 @@ LEVELS = {
     "control": ["resources", "graphics", "cgi", "foundation", "base"] + PLATFORM,
     "pages": ["control", "resources", "base"] + PLATFORM,
     "sample": ["control", "base"] + PLATFORM,
-    "tools": ["control", "resources", "cgi", "foundation", "base"] + PLATFORM,
+    "tools": ["control", "resources", "cgi", "foundation", "base", "platform/fltk"] + PLATFORM,
 }
 UNCHECKED = ("tests", "bench", "fuzz")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

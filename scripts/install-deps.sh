@@ -14,6 +14,8 @@ me=install-deps.sh
 base_packages=(build-essential cmake g++ lighttpd curl)
 # The tests, benchmarks and fuzzers (scripts/test.sh), on top of the above.
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind python3 python3-pil imagemagick netpbm nginx fcgiwrap apache2 wrk)
+# The windowed front end and zefa-design, driven under a private X server.
+test_packages+=(xvfb xdotool libfltk1.3-dev x11-apps)
 
 usage() {  # the comment at the top of this file
   awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"
