@@ -2,42 +2,108 @@
 // probed by triangular steps, kept at most three quarters full.
 #include "foundation/APairIndex.h"
 
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
-inline uint64_t Mix(uint64_t h, uint64_t word) {
-    h = (h ^ word) * 0x9FB21C651E98DF25ull;
-    return h ^ (h >> 29);
+// The hash is keyed: names that a client computes to fall into one run of
+// probes (hash flooding) need the key, which is drawn from the kernel's
+// random source once per process and never leaves it.  The mix is the
+// multiply-and-fold of wyhash, the construction that Go's runtime maps also
+// key per process for the same reason.  SipHash-1-3 would be the stronger
+// choice, but on the short names of a form it does not fit the reader's
+// budget: bench/request/measure.sh (1 MiB of distinct fields) counts 36.4
+// instructions a body byte with the old unkeyed hash, 37.6 with this one and
+// 44.7 with SipHash-1-3.
+struct HashKey {
+    uint64_t seed;
+    uint64_t first;
+    uint64_t second;
+};
+
+HashKey DrawKey() {
+    uint64_t words[3] = {};
+    auto* at = reinterpret_cast<unsigned char*>(words);
+    std::size_t left = sizeof words;
+    while (left > 0) {
+        ssize_t got = getrandom(at, left, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        at += got;
+        left -= static_cast<std::size_t>(got);
+    }
+    if (left > 0) {
+        // No random source (a kernel without getrandom): the clock, the
+        // process and where the loader put this code still differ per run.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        words[0] ^= static_cast<uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(now.tv_sec);
+        words[1] ^= static_cast<uint64_t>(getpid()) * 0xC2B2AE3D27D4EB4Full ^ reinterpret_cast<uintptr_t>(&DrawKey);
+        words[2] ^= reinterpret_cast<uintptr_t>(&now) * 0x165667B19E3779F9ull;
+    }
+    // Multipliers must be odd and not sparse, or a product loses bits.
+    return HashKey{words[0], words[1] | 0x8000000000000001ull, words[2] | 0x8000000000000001ull};
 }
 
-// Up to 8 bytes as one word, whatever their count.
-inline uint64_t Load(const char* p, std::size_t n) {
-    if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + n - 4, 4);
-        return (uint64_t{a} << 32) | b;
-    }
-    if (n == 0) return 0;
-    return (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
-           (uint64_t{static_cast<unsigned char>(p[n >> 1])} << 8) | static_cast<unsigned char>(p[n - 1]);
+const HashKey& Key() {
+    static const HashKey key = DrawKey();
+    return key;
+}
+
+inline uint64_t Fold(uint64_t a, uint64_t b) {
+    __uint128_t product = static_cast<__uint128_t>(a) * b;
+    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
+inline uint64_t Read8(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+inline uint64_t Read4(const char* p) {
+    uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
 }
 
 }  // namespace
 
 uint64_t APairIndex::Hash(const char* name, std::size_t length) {
-    uint64_t h = 0x243F6A8885A308D3ull ^ (length * 0xC6A4A7935BD1E995ull);
-    while (length > 8) {
-        uint64_t word;
-        std::memcpy(&word, name, 8);
-        h = Mix(h, word);
-        name += 8;
-        length -= 8;
+    const HashKey& key = Key();
+    const char* p = name;
+    uint64_t seed = key.seed;
+    uint64_t a;
+    uint64_t b;
+    if (length <= 16) {
+        if (length >= 4) {
+            std::size_t middle = (length >> 3) << 2;
+            a = (Read4(p) << 32) | Read4(p + middle);
+            b = (Read4(p + length - 4) << 32) | Read4(p + length - 4 - middle);
+        } else if (length > 0) {
+            a = (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+                (uint64_t{static_cast<unsigned char>(p[length >> 1])} << 8) | static_cast<unsigned char>(p[length - 1]);
+            b = 0;
+        } else {
+            a = b = 0;
+        }
+    } else {
+        std::size_t left = length;
+        while (left > 16) {
+            seed = Fold(Read8(p) ^ key.first, Read8(p + 8) ^ seed);
+            p += 16;
+            left -= 16;
+        }
+        a = Read8(p + left - 16);
+        b = Read8(p + left - 8);
     }
-    h = Mix(h, Load(name, length));
-    h *= 0xD6E8FEB86659FD93ull;
-    return h ^ (h >> 31);
+    __uint128_t product = static_cast<__uint128_t>(a ^ key.first) * (b ^ seed);
+    return Fold(static_cast<uint64_t>(product) ^ key.seed ^ length, static_cast<uint64_t>(product >> 64) ^ key.second);
 }
 
 APairIndex::APairIndex() : renames_(APairItem::Renames()) {}

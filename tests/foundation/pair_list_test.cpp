@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cgi/AStreamOutput.h"
 #include "foundation/AElementPairList.h"
+#include "foundation/APairIndex.h"
 #include "foundation/APairList.h"
+#include "tests/foundation/crafted_names.h"
 
 namespace {
 
@@ -301,6 +304,30 @@ TEST(APairList, ManyNamesKeepOrderAndFirstOfNameRule) {
     int count = 0;
     for (ADataItem* node = list.first; node != nullptr; node = node->next) ++count;
     EXPECT_EQ(count, 5000 + 715);
+}
+
+TEST(APairIndex, NamesCraftedAgainstAFixedHashSpreadOverTheTable) {
+    // Under the fixed hash every one of these names had the same top 24 bits
+    // (one run of probes for all of them); under the keyed hash their top
+    // bits are spread as random ones are: 4096 names in 4096 buckets fill
+    // about 2,589 of them.
+    std::vector<std::string> names = crafted::CollidingNames(4096);
+    std::set<uint64_t> fixedTops;
+    std::set<uint64_t> tops;
+    for (const std::string& name : names) {
+        fixedTops.insert(crafted::FixedHash8(name.data()) >> 40);
+        uint64_t hash = APairIndex::Hash(name.data(), name.size());
+        EXPECT_EQ(hash, APairIndex::Hash(name.data(), name.size()));
+        tops.insert(hash >> 52);
+    }
+    EXPECT_EQ(fixedTops.size(), 1u);
+    EXPECT_GT(tops.size(), 2400u);
+
+    // And the list finds each of them, first of its name.
+    APairList list;
+    for (const std::string& name : names) ASSERT_NE(list.Add(name.c_str(), "1"), nullptr);
+    for (std::size_t i = 0; i < names.size(); i += 97) EXPECT_EQ(list.FindItem(names[i].c_str()), list.At(static_cast<int32_t>(i)));
+    EXPECT_EQ(list.Add(names[5].c_str(), "1"), nullptr);
 }
 
 }  // namespace
