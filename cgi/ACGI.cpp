@@ -2,12 +2,15 @@
 #include "cgi/ACGI.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -45,6 +48,34 @@ bool ACGI::IsGetRequest() { return std::strstr(Env("REQUEST_METHOD"), "GET") != 
 bool ACGI::IsPostRequest() { return std::strstr(Env("REQUEST_METHOD"), "POST") != nullptr; }
 
 int32_t ACGI::ReadRequest(std::istream* input) {
+    int32_t added = 0;
+    try {
+        added = ReadAll(input);
+    } catch (const std::bad_alloc&) {
+        Refuse(ARefusal::kNoMemory);
+    }
+    if (Refusal() != ARefusal::kNone && exitOnRefusal_) {
+        RefuseRequest();
+        std::_Exit(kRefusedExitStatus);  // the request was not read whole: no page for it
+    }
+    return added;
+}
+
+void ACGI::RefuseRequest() {
+    const char* reason = RefusalReason();
+    if (*reason == '\0') reason = "the request was not read";
+    if (!HeaderWritten()) {
+        WriteErrorHeader(Refusal() == ARefusal::kNoMemory ? "500 Internal Server Error" : "413 Request Entity Too Large");
+        Write(reason);
+        Write("\n");
+    }
+    Flush();
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: request refused: %s\n", program_invocation_short_name, reason);
+    std::fflush(stderr);
+}
+
+int32_t ACGI::ReadAll(std::istream* input) {
     int32_t added = 0;
     const char* cookie = Env("HTTP_COOKIE");
     if (std::strstr(cookie, kNullText) == nullptr) added += ReadString(cookie);

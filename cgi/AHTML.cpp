@@ -10,6 +10,7 @@ constexpr char kStatusAndVersion[] = "HTTP/1.0 200 OK\nMIME-version: 1.0\n";
 
 void AHTML::WriteMimeHeader(const char* type, const char* subtype, int64_t length) {
     if (type == nullptr || subtype == nullptr) return;
+    headerWritten_ = true;
     Write(kStatusAndVersion);
     Write("Content-Type: ");
     Write(type);
@@ -28,6 +29,7 @@ void AHTML::WriteMimeHeader(const char* type, const char* subtype, int64_t lengt
 }
 
 void AHTML::WriteHtmlHeader(ACookie* cookies) {
+    headerWritten_ = true;
     Write(kStatusAndVersion);
     Write("Content-Type: text/html\n");
     if (cookies != nullptr) {
@@ -35,6 +37,13 @@ void AHTML::WriteHtmlHeader(ACookie* cookies) {
         Write("\n");
     }
     Write("\n");
+}
+
+void AHTML::WriteErrorHeader(const char* status) {
+    headerWritten_ = true;
+    Write("HTTP/1.0 ");
+    Write(status);
+    Write("\nMIME-version: 1.0\nContent-Type: text/plain\n\n");
 }
 
 void AHTML::Title(const char* text) {

@@ -35,4 +35,16 @@ public:
     // The opening of a script block (language "JavaScript" when absent).
     void StartScript(const char* lang = nullptr);
     void EndScript();
+
+    // A response header went out through WriteMimeHeader or WriteHtmlHeader
+    // (a header written as plain text is not seen).
+    bool HeaderWritten() const { return headerWritten_; }
+
+protected:
+    // "HTTP/1.0 STATUS", the MIME version, a plain-text content type and the
+    // empty line, for a response that is an error.
+    void WriteErrorHeader(const char* status);
+
+private:
+    bool headerWritten_ = false;
 };

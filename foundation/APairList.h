@@ -69,6 +69,8 @@ protected:
         if (!index_.Failed()) return index_.Find(key.name, key.length, key.hash);
         return WalkFirstNamed(key);
     }
+    // The name index could not be had: lookups walk the list.
+    bool IndexFailed() const { return index_.Failed(); }
     // Appends an item named key and indexes it; firstOfName says that
     // FindFirstNamed(key) just gave null.
     void AppendPair(APairItem* item, const NameKey& key, bool firstOfName) {
