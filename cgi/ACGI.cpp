@@ -96,6 +96,9 @@ int32_t ACGI::ReadAll(std::istream* input) {
 
 void ACGI::SendFile(const char* type, const char* subtype, const char* path) {
     if (path == nullptr || *path == '\0') return;
+    // A type that would get no header must not send the file without one:
+    // its bytes would be read as header lines.
+    if (type != nullptr && subtype != nullptr && (!IsHeaderText(type) || !IsHeaderText(subtype))) return;
     // A directory opens here like a file, measures as a huge size and reads
     // nothing: it must not get a header.
     std::error_code error;

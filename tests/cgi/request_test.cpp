@@ -443,6 +443,11 @@ TEST_F(SendFileTest, WritesNothingForAFileThatCannotBeRead) {
     EXPECT_EQ(Sent("image", "gif", ""), "");
     // A directory opens on this platform but has no bytes to send.
     EXPECT_EQ(Sent("image", "gif", dir_.string().c_str()), "");
+    // A type that cannot stand in a header sends nothing: without its header
+    // the file's bytes would be read as header lines.
+    std::string page = Make("page", "Location: /elsewhere\n\n");
+    EXPECT_EQ(Sent("text", "html\r\nX: 1", page.c_str()), "");
+    EXPECT_EQ(Sent("te\nxt", "html", page.c_str()), "");
     std::string locked = Make("locked", "secret");
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     if (geteuid() != 0) {
