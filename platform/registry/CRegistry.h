@@ -20,6 +20,11 @@
 // Texts are in double quotes with \\, \" and \xHH (bytes below 0x20, 0x7F and
 // above) escaped.  Every key is written, also one without values, since an
 // empty key carries meaning ("Control").
+//
+// Keys nest at most kMaxDepth levels (registrations use five): a deeper path
+// is malformed, in a file as in a call, since every section line of the file
+// repeats the whole path and a file of deep keys would grow as the square
+// of their depth.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +48,11 @@ public:
     CRegistry(const CRegistry&) = delete;
     CRegistry& operator=(const CRegistry&) = delete;
 
+    static constexpr size_t kMaxDepth = 256;
+
     // Replaces the contents with those of the file at PATH.  A missing file
     // is an empty registry.  False (and the registry left empty) when the
-    // file cannot be read or is not a registry file.
+    // file cannot be read or is not a registry file; Error() says why.
     bool Load(const char* path);
     // Writes the whole registry to PATH: into a new file beside it, then
     // renamed over it, so a reader sees the old or the new file, never part
@@ -56,6 +63,8 @@ public:
     // the registry then left empty).
     std::string Format() const;
     bool Parse(std::string_view text);
+    // Why the last Load or Parse failed ("line 7: ..."); empty after success.
+    const std::string& Error() const { return error; }
 
     // Creates the key and every missing key above it.  False for a malformed
     // path (empty, or with an empty key name).
@@ -86,4 +95,5 @@ private:
     Key* Make(std::string_view path);
 
     std::unique_ptr<Key> root;
+    std::string error;
 };

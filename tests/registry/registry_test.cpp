@@ -105,6 +105,21 @@ TEST(Registry, CanonicalTextRoundTripsByteForByte)
 
 TEST(Registry, MalformedFilesAreRejected)
 {
+    struct Bad {
+        const char* text;
+        const char* error;
+    };
+    const Bad reasons[] = {
+        {"", "not a registry file (empty)"},
+        {"NOT A REGISTRY\n", "line 1: not a registry file (no \"ZEFA REGISTRY 1\" line)"},
+        {"ZEFA REGISTRY 1\n\n[A]\n\"x\"=dword:12\n", "line 4: a dword without 8 hexadecimal digits"},
+        {"ZEFA REGISTRY 1\n[A\\\\B]\n", "line 2: a key path with an empty name"},
+    };
+    for (const Bad& b : reasons) {
+        CRegistry reg;
+        EXPECT_FALSE(reg.Parse(b.text)) << b.text;
+        EXPECT_EQ(reg.Error(), b.error) << b.text;
+    }
     const char* bad[] = {
         "",
         "NOT A REGISTRY\n",
@@ -125,6 +140,31 @@ TEST(Registry, MalformedFilesAreRejected)
         EXPECT_FALSE(reg.Parse(text)) << text;
         EXPECT_TRUE(reg.Empty()) << text;
     }
+}
+
+TEST(Registry, KeysNestAtMostTheDepthLimit)
+{
+    auto path = [](size_t depth) {
+        std::string p = "K";
+        for (size_t i = 1; i < depth; ++i) p += "\\K";
+        return p;
+    };
+    CRegistry reg;
+    EXPECT_TRUE(reg.CreateKey(path(CRegistry::kMaxDepth)));
+    EXPECT_TRUE(reg.KeyExists(path(CRegistry::kMaxDepth)));
+    EXPECT_FALSE(reg.CreateKey(path(CRegistry::kMaxDepth + 1)));
+    EXPECT_FALSE(reg.SetText(path(CRegistry::kMaxDepth + 1), "v", "x"));
+    std::string limit = reg.Format();
+    CRegistry again;
+    EXPECT_TRUE(again.Parse(limit)) << again.Error();
+    EXPECT_EQ(again.Format(), limit);
+
+    // A file a hostile or broken tool wrote, 200,000 levels deep: refused
+    // with its reason, without walking (or freeing) a tree of that depth.
+    CRegistry deep;
+    EXPECT_FALSE(deep.Parse("ZEFA REGISTRY 1\n\n[" + path(200000) + "]\n@=\"x\"\n"));
+    EXPECT_EQ(deep.Error(), "line 3: a key nested deeper than 256 levels");
+    EXPECT_TRUE(deep.Empty());
 }
 
 TEST(Registry, DeleteTreeRemovesSubtreeAndParentsLeftEmpty)

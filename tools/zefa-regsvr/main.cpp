@@ -9,7 +9,10 @@
 // names, through the exported variable below.
 //
 // Exit status: 0 when the entry point succeeded, 1 when it returned a
-// failure code, 2 when the module could not be loaded or has no such entry.
+// failure code, 2 when the module could not be loaded or has no such entry,
+// or when the registry is one the module would refuse to change (a file
+// that others may write, or one that is not a registry file); the reason is
+// printed first.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -20,6 +23,9 @@
 #include <string>
 
 #include "platform/automation/HResult.h"
+#include "platform/forms/ModuleFile.h"
+#include "platform/registry/CRegistry.h"
+#include "platform/registry/RegistryLocation.h"
 
 extern "C" {
 // Read by the registry code of this program and of the module it loads.
@@ -72,6 +78,26 @@ int main(int argc, char** argv)
     if (!realpath(modulePath, resolved)) {
         std::fprintf(stderr, "zefa-regsvr: %s: no such module\n", modulePath);
         return 2;
+    }
+    std::string why;
+    if (!ModuleFileWhole(resolved, &why)) {
+        std::fprintf(stderr, "zefa-regsvr: %s: no such module: %s\n", resolved, why.c_str());
+        return 2;
+    }
+    // The module keeps away from a registry it cannot trust or read and
+    // only says so by its code; the reason is told here.
+    std::string registryFile = RegistryPath();
+    if (!registryFile.empty() && access(registryFile.c_str(), F_OK) == 0) {
+        CRegistry current;
+        if (!RegistryFileTrusted(registryFile.c_str(), &why)) {
+            std::fprintf(stderr, "zefa-regsvr: refusing the registry %s: %s\n", registryFile.c_str(), why.c_str());
+            return 2;
+        }
+        if (!current.Load(registryFile.c_str())) {
+            std::fprintf(stderr, "zefa-regsvr: refusing the registry %s: %s\n", registryFile.c_str(),
+                         current.Error().c_str());
+            return 2;
+        }
     }
     void* module = dlopen(resolved, RTLD_NOW | RTLD_LOCAL);
     if (!module) {
