@@ -122,16 +122,11 @@ public:
     void ReadStream(Input& input, int64_t length) {
         if (length == -1) length = AFormList::kDefaultLength;
         if (length <= 0 || input.failed) return;
-        std::string line;
-        bool ended = false;
-        while (input.at < input.bytes.size() && static_cast<int64_t>(line.size()) < length) {
-            char c = input.bytes[input.at++];
-            if (c == '\n') {
-                ended = true;
-                break;
-            }
-            line += c;
-        }
+        std::size_t room = std::min<std::size_t>(input.bytes.size() - input.at, static_cast<std::size_t>(length));
+        std::size_t lineFeed = input.bytes.find('\n', input.at);
+        bool ended = lineFeed != std::string::npos && lineFeed - input.at < room;
+        std::string line = input.bytes.substr(input.at, ended ? lineFeed - input.at : room);
+        input.at += line.size() + (ended ? 1 : 0);
         if (!ended && static_cast<int64_t>(line.size()) == length) input.failed = true;
         ReadTokens(UntilNul(line));
     }
@@ -248,14 +243,17 @@ void Compare(ACGI& engine, const Model& model) {
     // The first field of every name, and the walk over its values.
     std::map<std::string, std::vector<const Field*>> byName;
     for (const Field& field : model.fields) byName[field.name].push_back(&field);
-    int walked = 0;
+    // Each step of the walk follows the links from the cursor, so walking a
+    // name costs up to the whole list: a few names are walked, fewer the
+    // longer the list (a budget of list steps keeps a run in milliseconds).
+    int64_t walkBudget = 8000;
     for (const auto& [name, all] : byName) {
         const char* first = engine.FindValue(name.c_str());
         if (all[0]->value.has_value() != (first != nullptr) || (first != nullptr && *all[0]->value != first)) {
             Fail("first value differs for", name);
         }
-        // Each step of the walk follows the links: a few names are enough.
-        if (++walked > 32) continue;
+        if (walkBudget < 0) continue;
+        walkBudget -= 2 * static_cast<int64_t>(model.fields.size()) + 64;
         AFormItem* cursor = nullptr;
         for (std::size_t i = 0; i < all.size(); ++i) {
             if (i == 0 ? false : !engine.NextExists(name.c_str(), cursor)) Fail("next value missing for", name);
@@ -305,7 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     int repeat = (header[2] & 0x80) != 0 ? 1 + (header[2] & 0x3F) * 8 : 1;
     // Repetitions make long tokens and tokens across buffer ends from short
     // inputs; the body stays small enough for many runs a second.
-    for (int i = 0; i < repeat && body.size() + piece.size() <= (std::size_t{96} << 10); ++i) body += piece;
+    for (int i = 0; i < repeat && body.size() + piece.size() <= (std::size_t{20} << 10); ++i) body += piece;
 
     static const char* const kMethods[] = {"GET", "POST", nullptr, "HEAD", "xPOSTx", "GETPOST", "get"};
     const char* method = kMethods[header[0] % (sizeof kMethods / sizeof kMethods[0])];

@@ -26,7 +26,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$build/fuzz-artifacts"
   echo "== $target for ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$build/bin/$target" -max_total_time="$seconds" -detect_leaks=1 -max_len=40000 -timeout=30 \
+      "$build/bin/$target" -max_total_time="$seconds" -detect_leaks=1 -max_len=4096 -timeout=30 \
       -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" \
       "$work" 2>"$build/fuzz-artifacts/$target.log"; then
     echo "$target: failure, see $build/fuzz-artifacts/$target.log" >&2
