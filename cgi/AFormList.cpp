@@ -247,10 +247,6 @@ AFormItem* AFormList::AddField(const char* token) {
 
 AFormItem* AFormList::AddRawToken(const char* token, std::size_t length, const char* readableEnd) {
     if (refusal_ != ARefusal::kNone) return nullptr;
-    if (fields_ >= limits_.maxFields) {
-        Refuse(ARefusal::kTooManyFields);
-        return nullptr;
-    }
     // The field is decoded straight into the room of a new item; the room
     // not needed is given back, and all of it when the field is dropped.
     char* text = nullptr;
@@ -274,9 +270,9 @@ AFormItem* AFormList::AddRawToken(const char* token, std::size_t length, const c
     }
     std::size_t used = field.nameLength + 1 + (field.value != nullptr ? field.valueLength + 1 : 0);
     int64_t bytes = static_cast<int64_t>(sizeof(AFormItem) + used);
-    if (fieldBytes_ + bytes > limits_.maxFieldBytes) {
+    if (fields_ >= limits_.maxFields || fieldBytes_ + bytes > limits_.maxFieldBytes) {
         delete item;
-        Refuse(ARefusal::kTooManyBytes);
+        Refuse(fields_ >= limits_.maxFields ? ARefusal::kTooManyFields : ARefusal::kTooManyBytes);
         return nullptr;
     }
     TrimRoom(text, used);

@@ -9,7 +9,8 @@
 // Input layout: five header bytes, then the query string up to the first NUL
 // byte, the cookie text up to the next one, and the body (any bytes).
 //   [0] method   [1] which variables are set, the reading path, a second read
-//   [2] body repetitions   [3] chunk size of the stream path   [4] a length delta
+//   [2] body repetitions, a field limit   [3] chunk size of the stream path
+//   [4] a length delta (and the field limit)
 #include <fcntl.h>
 #include <stdio_ext.h>
 #include <sys/mman.h>
@@ -55,8 +56,11 @@ std::string UntilNul(const std::string& text) { return text.substr(0, text.find(
 class Model {
 public:
     std::vector<Field> fields;
+    std::size_t limit = SIZE_MAX;  // fields the list takes at most
+    bool refused = false;          // a field past the limit came: nothing more is taken
 
     void AddToken(const std::string& raw) {
+        if (refused) return;
         std::string token = raw.substr(0, AFormList::kTokenMax);
         std::string out;
         std::optional<std::size_t> split;
@@ -86,9 +90,12 @@ public:
         if (first != firstOfName_.end()) {
             const Field& old = fields[first->second];
             if (old.value && field.value && *old.value == *field.value) return;
-        } else {
-            firstOfName_.emplace(field.name, fields.size());
         }
+        if (fields.size() == limit) {
+            refused = true;
+            return;
+        }
+        if (first == firstOfName_.end()) firstOfName_.emplace(field.name, fields.size());
         fields.push_back(field);
     }
 
@@ -336,7 +343,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Discard sink;
     std::ostream null(&sink);
     ACGI engine(&null);
+    engine.SetExitOnRefusal(false);
     Model model;
+    if ((header[2] & 0x40) != 0) {
+        ARequestLimits limits;
+        limits.maxFields = header[4] % 16;
+        engine.SetLimits(limits);
+        model.limit = static_cast<std::size_t>(limits.maxFields);
+    }
     Model::Input standardInput{body};
     Model::Input streamInput{body};
     std::size_t chunk = header[3] == 0 ? 0 : header[3] * 29u;
@@ -360,6 +374,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             bodyTaken = true;
             model.ReadString(hasQuery ? query.c_str() : "(null)");
         }
+    }
+    if ((engine.Refusal() == ARefusal::kTooManyFields) != model.refused || (!model.refused && engine.Refusal() != ARefusal::kNone)) {
+        Fail("refusal differs");
     }
     Compare(engine, model);
 

@@ -5,6 +5,9 @@
 # caused it is left in the build folder's fuzz-artifacts/ (minimise it with
 # -minimize_crash=1 and keep it in fuzz/corpus/<target>/).
 #
+# Inputs are at most 4 KB: the request fuzzer grows them into larger bodies
+# itself, and small inputs keep every fuzzer above 1,000 runs a second.
+#
 #   fuzz/run.sh SECONDS        build folder: build-fuzz (ZEFA_FUZZ_BUILD overrides)
 set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh SECONDS}
