@@ -130,6 +130,7 @@ void APairIndex::Release() {
     single_ = nullptr;
     mask_ = 0;
     shift_ = 63;
+    tagShift_ = TagShift(1);
     used_ = 0;
     limit_ = 0;
     missSlot_ = kNoSlot;
@@ -179,21 +180,18 @@ bool APairIndex::Grow() {
     }
     uint32_t mask = count - 1;
     uint32_t shift = static_cast<uint32_t>(64 - bits);
-    // The old slots, a segment at a time.
-    for (uint32_t first = 0; first < oldCount; first += kSegmentSlots) {
-        const uintptr_t* old = segments_[first >> kSegmentBits];
-        uint32_t end = oldCount - first < kSegmentSlots ? oldCount - first : kSegmentSlots;
-        for (uint32_t j = 0; j < end; ++j) {
-            uintptr_t slot = old[j];
-            if (slot == 0) continue;
-            uint32_t home;
-            if (bits <= kStoredBits) {
-                home = static_cast<uint32_t>(StoredOf(slot) >> (kStoredBits - bits));
-            } else {
-                const char* name = ItemOf(slot)->text_;
-                home = static_cast<uint32_t>(Hash(name, std::strlen(name)) >> shift);
+    uint32_t tagShift = TagShift(bits);
+    if (bits <= kStoredBits) {
+        // The old slots, a segment at a time: their stored bits give the new
+        // home.
+        for (uint32_t first = 0; first < oldCount; first += kSegmentSlots) {
+            const uintptr_t* old = segments_[first >> kSegmentBits];
+            uint32_t end = oldCount - first < kSegmentSlots ? oldCount - first : kSegmentSlots;
+            for (uint32_t j = 0; j < end; ++j) {
+                uintptr_t slot = old[j];
+                if (slot == 0) continue;
+                Place(segments, mask, static_cast<uint32_t>(StoredOf(slot) >> (kStoredBits - bits)), slot);
             }
-            Place(segments, mask, home, slot);
         }
     }
     FreeTable(segments_, oldCount);
@@ -206,8 +204,54 @@ bool APairIndex::Grow() {
     }
     mask_ = mask;
     shift_ = shift;
+    tagShift_ = tagShift;
     limit_ = count / 4 * 3;  // at most three quarters full
     missSlot_ = kNoSlot;
+    if (bits > kStoredBits) {
+        // The names indexed so far, again, from the list: in list order the
+        // items (and their names beside them) are read through memory in
+        // order, where the old table's order would read them at random.
+        // The first item of each name is the one that goes in.  (Bench:
+        // hostile_bench BM_LargeBody, 64 MiB against 4 MiB per byte.)
+        used_ = 0;
+        // The home slot of each name is fetched while the next names are
+        // hashed: a table this large is far from the cache, and a rehash
+        // that waits for every slot in turn costs most of the reading of a
+        // large body (hostile_bench BM_LargeBody/64).
+        struct Pending {
+            APairItem* item;
+            std::size_t length;
+            uint64_t hash;
+        };
+        constexpr uint32_t kAhead = 16;
+        Pending ring[kAhead];
+        uint32_t head = 0;
+        uint32_t queued = 0;
+        // In list order, so the first item of each name goes in.
+        auto settleOldest = [&] {
+            const Pending& p = ring[head];
+            head = (head + 1) % kAhead;
+            --queued;
+            if (Find(p.item->text_, p.length, p.hash) != nullptr) return;
+            Place(segments_, mask_, Home(p.hash), reinterpret_cast<uintptr_t>(p.item) | TagOf(p.hash, tagShift_));
+            ++used_;
+        };
+        for (ADataItem* node = tail_ != nullptr ? first_ : nullptr; node != nullptr; node = node->next) {
+            APairItem* item = APairItem::From(node);
+            if (item == nullptr) break;
+            if (const char* name = item->name()) {
+                std::size_t length = std::strlen(name);
+                uint64_t hash = Hash(name, length);
+                __builtin_prefetch(&At(segments_, Home(hash)));
+                if (queued == kAhead) settleOldest();
+                ring[(head + queued) % kAhead] = Pending{item, length, hash};
+                ++queued;
+            }
+            if (node == tail_) break;
+        }
+        while (queued > 0) settleOldest();
+        missSlot_ = kNoSlot;
+    }
     return true;
 }
 
@@ -218,7 +262,7 @@ void APairIndex::InsertSlow(APairItem* item, uint64_t hash) {
         failed_ = true;
         return;
     }
-    Place(segments_, mask_, Home(hash), pointer | TagOf(hash));
+    Place(segments_, mask_, Home(hash), pointer | TagOf(hash, tagShift_));
     ++used_;
 }
 
@@ -234,6 +278,7 @@ void APairIndex::Index(APairItem* item) {
 void APairIndex::CatchUpWalk(ADataItem* first) {
     if (renames_ != APairItem::Renames()) Clear();
     if (stopped_ || failed_) return;
+    first_ = first;
     for (ADataItem* node = tail_ != nullptr ? tail_->next : first; node != nullptr; node = node->next) {
         APairItem* item = APairItem::From(node);
         if (item == nullptr) {

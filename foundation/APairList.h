@@ -76,7 +76,7 @@ protected:
     void AppendPair(APairItem* item, const NameKey& key, bool firstOfName) {
         ADataItem* before = Last();
         Append(item);
-        index_.Appended(before, item, key.hash, firstOfName);
+        index_.Appended(first, before, item, key.hash, firstOfName);
     }
     // A new item of the given dynamic type (T derives from APairItem) from
     // this list's arena, whose name and value are copied into the item's own

@@ -69,9 +69,9 @@ inline std::vector<std::string> CollidingNames(std::size_t count) {
 // Ordinary names of the same length: n0000000, n0000001, ...
 inline std::vector<std::string> OrdinaryNames(std::size_t count) {
     std::vector<std::string> names;
-    char name[16];
+    char name[32];
     for (std::size_t i = 0; i < count; ++i) {
-        std::snprintf(name, sizeof name, "n%07zu", i);
+        std::snprintf(name, sizeof name, "n%07zu", i % 10000000);
         names.emplace_back(name, 8);
     }
     return names;

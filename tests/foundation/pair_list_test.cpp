@@ -330,4 +330,26 @@ TEST(APairIndex, NamesCraftedAgainstAFixedHashSpreadOverTheTable) {
     EXPECT_EQ(list.Add(names[5].c_str(), "1"), nullptr);
 }
 
+TEST(APairIndex, ATablePastAMillionSlotsIsRebuiltFromTheListInOrder) {
+    // Past 2^20 slots the index is rebuilt from the list, not from its own
+    // slots: the first item of every name must stay the one found, also for
+    // names repeated across the rebuilds.
+    APairList list;
+    const int names = 900000;
+    for (int i = 0; i < names; ++i) {
+        std::string name = "n" + std::to_string(i);
+        ASSERT_NE(list.Add(name.c_str(), "first"), nullptr);
+        if (i % 1000 == 0) {
+            ASSERT_NE(list.Add(("n" + std::to_string(i / 2)).c_str(), "again"), nullptr);
+        }
+    }
+    for (int i = 0; i < names; i += 997) {
+        const char* value = list.FindValue(("n" + std::to_string(i)).c_str());
+        ASSERT_NE(value, nullptr) << i;
+        EXPECT_STREQ(value, "first") << i;
+    }
+    EXPECT_EQ(list.FindValue("n900000"), nullptr);
+    EXPECT_EQ(list.Add("n123", "first"), nullptr);  // the first of its name has that value
+}
+
 }  // namespace
