@@ -6,7 +6,11 @@ levels deep, a module file cut short or replaced by a FIFO, a folder given as
 a script.  Each program must answer, refuse with its reason or pass by what
 is broken, never crash or hang; an ordinary request keeps its page.
 
-    hostile_test.py BINDIR
+    hostile_test.py BINDIR [plain|sanitized]
+
+A sanitized build cannot run under a small address-space limit (the
+sanitizer's shadow memory needs a large one): the out-of-memory case is
+left out there; the engine's tests run it in the other build.
 
 The programs run from a copy of an installed tree (bin/ and etc/zefa/) in a
 scratch folder, with nothing but the CGI variables in their environment.
@@ -26,6 +30,7 @@ sys.path.insert(0, HERE)
 import kovo_expected  # noqa: E402
 
 BINDIR = None
+SANITIZED = False
 MASK = (1 << 64) - 1
 
 
@@ -124,8 +129,9 @@ class HostileRequests(Tree):
         cases = [
             ("Kovo", [self.kovo], None, too_large, b"Kovo"),
             ("zefa-host", [self.host, page], None, too_large, b"zefa-host"),
-            ("Kovo without memory", [self.kovo], 40 << 20, no_memory, b"Kovo"),
         ]
+        if not SANITIZED:
+            cases.append(("Kovo without memory", [self.kovo], 40 << 20, no_memory, b"Kovo"))
         for label, argv, limit, expected, program in cases:
             with self.subTest(label):
                 r = run(argv, cgi_env("POST", "LNAME=Groucho", len(body)), body, address_limit=limit)
@@ -203,4 +209,6 @@ class BrokenFiles(Tree):
 
 if __name__ == "__main__":
     BINDIR = sys.argv.pop(1)
+    if len(sys.argv) > 1 and sys.argv[1] in ("plain", "sanitized"):
+        SANITIZED = sys.argv.pop(1) == "sanitized"
     unittest.main()
