@@ -160,10 +160,12 @@ class BrokenFiles(Tree):
         self.assertEqual(r.stdout, kovo_expected.kovo_output(True))
         r = run([self.host, "-"], body=b'HTMLOut = "x"\n')
         self.assertEqual((r.returncode, r.stdout), (0, b"x\n"))
+        # Registration fails at its first step, and says why.
         r = run([self.regsvr, self.module])
-        self.assertEqual(r.returncode, 2)
-        self.assertEqual(r.stderr, b"zefa-regsvr: refusing the registry %s: line 3: a key nested deeper than "
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(r.stderr, b"zefa-regsvr: the registry %s is refused: line 3: a key nested deeper than "
                          b"256 levels\n" % os.path.join(self.bin, "..", "etc", "zefa", "registry").encode())
+        self.assertIn(b"SELFREG_E_TYPELIB", r.stdout)
 
     def test_a_form_file_nested_200000_deep(self):
         form = os.path.join(self.root, "deep.frm")

@@ -9,10 +9,10 @@
 // names, through the exported variable below.
 //
 // Exit status: 0 when the entry point succeeded, 1 when it returned a
-// failure code, 2 when the module could not be loaded or has no such entry,
-// or when the registry is one the module would refuse to change (a file
-// that others may write, or one that is not a registry file); the reason is
-// printed first.
+// failure code, 2 when the module could not be loaded (or is not a whole
+// module file) or has no such entry.  A registry the module will refuse to
+// change (a file that others may write, one that is not a registry file)
+// fails its first step; the reason is printed first.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -85,18 +85,16 @@ int main(int argc, char** argv)
         return 2;
     }
     // The module keeps away from a registry it cannot trust or read and
-    // only says so by its code; the reason is told here.
+    // only says so by its code (exit status 1 below); the reason is told
+    // here first.
     std::string registryFile = RegistryPath();
     if (!registryFile.empty() && access(registryFile.c_str(), F_OK) == 0) {
         CRegistry current;
         if (!RegistryFileTrusted(registryFile.c_str(), &why)) {
-            std::fprintf(stderr, "zefa-regsvr: refusing the registry %s: %s\n", registryFile.c_str(), why.c_str());
-            return 2;
-        }
-        if (!current.Load(registryFile.c_str())) {
-            std::fprintf(stderr, "zefa-regsvr: refusing the registry %s: %s\n", registryFile.c_str(),
+            std::fprintf(stderr, "zefa-regsvr: the registry %s is refused: %s\n", registryFile.c_str(), why.c_str());
+        } else if (!current.Load(registryFile.c_str())) {
+            std::fprintf(stderr, "zefa-regsvr: the registry %s is refused: %s\n", registryFile.c_str(),
                          current.Error().c_str());
-            return 2;
         }
     }
     void* module = dlopen(resolved, RTLD_NOW | RTLD_LOCAL);
