@@ -301,7 +301,7 @@ bool CRegistry::Parse(std::string_view text)
             if (!current) {
                 std::vector<std::string_view> parts;
                 SplitPath(path, &parts);
-                if (parts.size() == kMaxDepth) return fail("a key nested deeper than 256 levels");
+                if (parts.size() == kMaxDepth) return fail("a key nested deeper than 64 levels");
                 return fail("a key path with an empty name");
             }
             continue;

@@ -21,10 +21,10 @@
 // above) escaped.  Every key is written, also one without values, since an
 // empty key carries meaning ("Control").
 //
-// Keys nest at most kMaxDepth levels (registrations use five): a deeper path
-// is malformed, in a file as in a call, since every section line of the file
-// repeats the whole path and a file of deep keys would grow as the square
-// of their depth.
+// Keys nest at most kMaxDepth levels (registrations use five): a deeper
+// path is malformed, in a file as in a call, since every key has a section
+// whose line repeats its whole path, so that reading and writing a chain of
+// keys costs the square of its depth.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +48,7 @@ public:
     CRegistry(const CRegistry&) = delete;
     CRegistry& operator=(const CRegistry&) = delete;
 
-    static constexpr size_t kMaxDepth = 256;
+    static constexpr size_t kMaxDepth = 64;
 
     // Replaces the contents with those of the file at PATH.  A missing file
     // is an empty registry.  False (and the registry left empty) when the

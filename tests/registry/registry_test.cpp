@@ -163,7 +163,7 @@ TEST(Registry, KeysNestAtMostTheDepthLimit)
     // with its reason, without walking (or freeing) a tree of that depth.
     CRegistry deep;
     EXPECT_FALSE(deep.Parse("ZEFA REGISTRY 1\n\n[" + path(200000) + "]\n@=\"x\"\n"));
-    EXPECT_EQ(deep.Error(), "line 3: a key nested deeper than 256 levels");
+    EXPECT_EQ(deep.Error(), "line 3: a key nested deeper than 64 levels");
     EXPECT_TRUE(deep.Empty());
 }
 

@@ -264,7 +264,7 @@ TEST_F(Regsvr, SaysWhyItRefusesARegistry)
              std::string p = "K";
              for (int i = 0; i < 200000; ++i) p += "\\K";
              return p;
-         }() + "]\n", 0644, "line 3: a key nested deeper than 256 levels"},
+         }() + "]\n", 0644, "line 3: a key nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

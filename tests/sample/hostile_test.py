@@ -164,7 +164,7 @@ class BrokenFiles(Tree):
         r = run([self.regsvr, self.module])
         self.assertEqual(r.returncode, 1)
         self.assertEqual(r.stderr, b"zefa-regsvr: the registry %s is refused: line 3: a key nested deeper than "
-                         b"256 levels\n" % os.path.join(self.bin, "..", "etc", "zefa", "registry").encode())
+                         b"64 levels\n" % os.path.join(self.bin, "..", "etc", "zefa", "registry").encode())
         self.assertIn(b"SELFREG_E_TYPELIB", r.stdout)
 
     def test_a_form_file_nested_200000_deep(self):
