@@ -2,12 +2,15 @@
 #include "cgi/ACGI.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 
 #include "base/IntegerText.h"
 
@@ -31,6 +34,34 @@ bool ACGI::IsPostRequest() { return std::strstr(Env("REQUEST_METHOD"), "POST") !
 
 int32_t ACGI::ReadRequest(std::istream* input) {
     int32_t added = 0;
+    try {
+        added = ReadAll(input);
+    } catch (const std::bad_alloc&) {
+        Refuse(ARefusal::kNoMemory);
+    }
+    if (Refusal() != ARefusal::kNone && exitOnRefusal_) {
+        RefuseRequest();
+        std::_Exit(kRefusedExitStatus);  // the request was not read whole: no page for it
+    }
+    return added;
+}
+
+void ACGI::RefuseRequest() {
+    const char* reason = RefusalReason();
+    if (*reason == '\0') reason = "the request was not read";
+    if (!HeaderWritten()) {
+        WriteErrorHeader(Refusal() == ARefusal::kNoMemory ? "500 Internal Server Error" : "413 Request Entity Too Large");
+        Write(reason);
+        Write("\n");
+    }
+    Flush();
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: request refused: %s\n", program_invocation_short_name, reason);
+    std::fflush(stderr);
+}
+
+int32_t ACGI::ReadAll(std::istream* input) {
+    int32_t added = 0;
     const char* cookie = Env("HTTP_COOKIE");
     if (std::strstr(cookie, kNullText) == nullptr) added += ReadString(cookie);
     if (input != nullptr) return added + ReadStream(input, -1);
@@ -50,6 +81,9 @@ int32_t ACGI::ReadRequest(std::istream* input) {
 
 void ACGI::SendFile(const char* type, const char* subtype, const char* path) {
     if (path == nullptr || *path == '\0') return;
+    // A type that would get no header must not send the file without one:
+    // its bytes would be read as header lines.
+    if (type != nullptr && subtype != nullptr && (!IsHeaderText(type) || !IsHeaderText(subtype))) return;
     // A directory opens here like a file, measures as a huge size and reads
     // nothing: it must not get a header.
     std::error_code error;

@@ -24,7 +24,21 @@ public:
     // QUERY_STRING of a GET, or the body on standard input and then the
     // QUERY_STRING of a POST.  The body is read by the first POST run only.
     // The number of fields appended.
+    //
+    // A request past the field list's limits (SetLimits), or one the machine
+    // has no memory for, is refused as a whole: with ExitOnRefusal (the
+    // default) the program answers it with RefuseRequest and ends with
+    // kRefusedExitStatus; without, ReadRequest returns and Refusal() says
+    // why, and the caller must not answer the request as if it were whole.
     int32_t ReadRequest(std::istream* input = nullptr);
+    bool ExitOnRefusal() const { return exitOnRefusal_; }
+    void SetExitOnRefusal(bool exit) { exitOnRefusal_ = exit; }
+    // The answer to a refused request: "413 Request Entity Too Large" (a
+    // limit) or "500 Internal Server Error" (no memory) as a plain-text page
+    // when no header has gone out yet, and the program's name and the
+    // reason as one line on standard error.  The output is flushed.
+    void RefuseRequest();
+    static constexpr int kRefusedExitStatus = 2;
     // REQUEST_METHOD contains "GET" / "POST" (case-sensitive).
     bool IsGetRequest();
     bool IsPostRequest();
@@ -42,5 +56,8 @@ public:
     ACookie cookies;  // empty; written by WriteHtmlHeader when a caller asks
 
 private:
-    bool bodyTaken_ = false;  // a POST body was read from standard input
+    int32_t ReadAll(std::istream* input);
+
+    bool bodyTaken_ = false;
+    bool exitOnRefusal_ = true;  // a POST body was read from standard input
 };

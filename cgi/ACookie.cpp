@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "cgi/AHTML.h"
 #include "foundation/AStreamOutput.h"
 
 ACookie::ACookie(const char* text) {
@@ -12,5 +13,16 @@ ACookie::ACookie(const char* text) {
 void ACookie::WriteTo(AStreamOutput* out) {
     if (out == nullptr) return;
     out->Write("Set-Cookie: ");
-    WriteList(out, "; ", INT32_MAX, false, false);
+    for (APairItem* item = FirstPair(); item != nullptr;) {
+        if (item->name() != nullptr) {
+            AHTML::WriteHeaderText(out, item->name());
+            if (item->value() != nullptr) {
+                out->Write("=");
+                AHTML::WriteHeaderText(out, item->value());
+            }
+        }
+        APairItem* next = item->NextPair();
+        if (next != nullptr) out->Write("; ");
+        item = next;
+    }
 }

@@ -11,7 +11,8 @@ public:
     explicit ACookie(const char* text = nullptr);
     ~ACookie() override = default;
 
-    // "Set-Cookie: " and the pairs separated by "; ", values as they are.
-    // No line end.
+    // "Set-Cookie: " and the pairs separated by "; ", names and values as
+    // they are, but for control bytes (a line end among them), which are
+    // written as %XX so that no text can add a header line.  No line end.
     void WriteTo(AStreamOutput* out) override;
 };

@@ -45,7 +45,7 @@ public:
     explicit AFormTokenizer(AFormList& list) : list_(list) {}
 
     void Feed(const char* bytes, std::size_t length) {
-        while (length > 0) {
+        while (length > 0 && !Stopped()) {
             const char* amp = FindAmpersand(bytes, length);
             std::size_t part = amp != nullptr ? static_cast<std::size_t>(amp - bytes) : length;
             if (amp != nullptr && total_ == 0) {
@@ -66,9 +66,12 @@ public:
 
     // The end of the text: its last token, unless it ended with "&".
     int32_t Finish() {
-        if (total_ > 0) Emit(token_, kept_, token_ + kept_);
+        if (total_ > 0 && !Stopped()) Emit(token_, kept_, token_ + kept_);
         return added_;
     }
+
+    // The list was refused: nothing more is read.
+    bool Stopped() const { return list_.refusal_ != ARefusal::kNone; }
 
 private:
     void Emit(const char* raw, std::size_t length, const char* readableEnd) {
@@ -160,6 +163,7 @@ LineEnd ReadLine(Source& source, int64_t length, AFormTokenizer& tokens, bool& t
     int64_t remaining = length;
     tookAny = false;
     while (remaining > 0) {
+        if (tokens.Stopped()) return LineEnd::kLength;  // the rest stays unread
         const char* begin;
         const char* end;
         if (!source.Peek(begin, end)) return LineEnd::kInput;
@@ -188,11 +192,15 @@ AFormItem* AFormList::AddField(const char* token) {
 }
 
 AFormItem* AFormList::AddRawToken(const char* token, std::size_t length, const char* readableEnd) {
+    if (refusal_ != ARefusal::kNone) return nullptr;
     // The field is decoded straight into the room of a new item; the room
     // not needed is given back, and all of it when the field is dropped.
     char* text = nullptr;
     AFormItem* item = CreateRoomy<AFormItem>(length + ATokenDecoder::kSlack, &text);
-    if (item == nullptr) return nullptr;
+    if (item == nullptr) {
+        Refuse(ARefusal::kNoMemory);
+        return nullptr;
+    }
     ATokenDecoder::Result field = ATokenDecoder::Decode(token, length, readableEnd, text);
     NameKey key = Key(text, field.nameLength);
     APairItem* firstNamed = FindFirstNamed(key);
@@ -206,10 +214,37 @@ AFormItem* AFormList::AddRawToken(const char* token, std::size_t length, const c
             return nullptr;
         }
     }
-    TrimRoom(text, field.nameLength + 1 + (field.value != nullptr ? field.valueLength + 1 : 0));
+    std::size_t used = field.nameLength + 1 + (field.value != nullptr ? field.valueLength + 1 : 0);
+    int64_t bytes = static_cast<int64_t>(sizeof(AFormItem) + used);
+    if (fields_ >= limits_.maxFields || fieldBytes_ + bytes > limits_.maxFieldBytes) {
+        delete item;
+        Refuse(fields_ >= limits_.maxFields ? ARefusal::kTooManyFields : ARefusal::kTooManyBytes);
+        return nullptr;
+    }
+    TrimRoom(text, used);
     AdoptInline(item, text, field.nameLength, field.value != nullptr);
     AppendPair(item, key, firstNamed == nullptr);
+    fieldBytes_ += bytes;
+    ++fields_;
+    // Without its index a list of this size would be searched field by field.
+    if (IndexFailed()) Refuse(ARefusal::kNoMemory);
     return item;
+}
+
+const char* AFormList::RefusalReason() const {
+    switch (refusal_) {
+        case ARefusal::kNone: return "";
+        case ARefusal::kTooManyFields:
+            std::snprintf(reason_, sizeof reason_, "the request has more than %lld fields",
+                          static_cast<long long>(limits_.maxFields));
+            break;
+        case ARefusal::kTooManyBytes:
+            std::snprintf(reason_, sizeof reason_, "the request's fields take more than %lld bytes",
+                          static_cast<long long>(limits_.maxFieldBytes));
+            break;
+        case ARefusal::kNoMemory: return "no memory for the request's fields";
+    }
+    return reason_;
 }
 
 int32_t AFormList::ReadTokens(std::istream& input, int32_t counter) {
@@ -219,7 +254,7 @@ int32_t AFormList::ReadTokens(std::istream& input, int32_t counter) {
     int32_t added = 0;
     int64_t left = counter;
     char token[kTokenMax];
-    while (left >= 1) {
+    while (left >= 1 && refusal_ == ARefusal::kNone) {
         if (buffer->sgetc() == std::char_traits<char>::eof()) {
             input.setstate(std::ios::eofbit);
             break;
@@ -255,7 +290,10 @@ int32_t AFormList::ReadBytes(const char* data, std::size_t length) {
     if (nul != nullptr) length = static_cast<std::size_t>(nul - data);
     if (length < 2) return 0;
     std::unique_ptr<AFormTokenizer> tokens(new (std::nothrow) AFormTokenizer(*this));
-    if (tokens == nullptr) return 0;
+    if (tokens == nullptr) {
+        Refuse(ARefusal::kNoMemory);
+        return 0;
+    }
     tokens->Feed(data, length);
     return tokens->Finish();
 }
@@ -267,7 +305,10 @@ int32_t AFormList::ReadStream(std::istream* input, int32_t length) {
     std::istream::sentry ready(*input, true);
     if (!ready) return 0;
     std::unique_ptr<AFormTokenizer> tokens(new (std::nothrow) AFormTokenizer(*this));
-    if (tokens == nullptr) return 0;
+    if (tokens == nullptr) {
+        Refuse(ARefusal::kNoMemory);
+        return 0;
+    }
     LineEnd how;
     bool tookAny;
     std::streambuf* buffer = input->rdbuf();

@@ -4,12 +4,17 @@
 // longer token keeps its first 16383 characters and the rest of it, up to
 // the next "&", is dropped, so no byte of it can start another field.  A
 // field whose value equals that of the first field of its name is dropped.
+//
+// A list keeps to its limits (ARequestLimits): the first field past one, or
+// the first that cannot be stored, refuses the list; from then on it appends
+// nothing, its readers stop taking input, and Refusal() says why.
 #pragma once
 
 #include <cstdint>
 #include <istream>
 
 #include "cgi/AFormItem.h"
+#include "cgi/ARequestLimits.h"
 #include "foundation/APairList.h"
 
 class AFormList : public APairList {
@@ -57,6 +62,14 @@ public:
     // The first field named exactly name; null when none.
     AFormItem* FindField(const char* name, AFormItem* start = nullptr) const;
 
+    // The limits the readers keep to; they count what the list already holds.
+    const ARequestLimits& Limits() const { return limits_; }
+    void SetLimits(const ARequestLimits& limits) { limits_ = limits; }
+    // Why the list stopped appending: kNone while it takes fields.
+    ARefusal Refusal() const { return refusal_; }
+    // The refusal as one line of text without line end ("" for kNone).
+    const char* RefusalReason() const;
+
 protected:
     // Pairs added with Add are form fields too.
     APairItem* NewItem(const char* name, std::size_t nameLength, const char* value,
@@ -67,7 +80,18 @@ protected:
     // readableEnd may be read along (never used).
     AFormItem* AddRawToken(const char* token, std::size_t length, const char* readableEnd);
 
+    // Records a refusal (the first one stays).
+    void Refuse(ARefusal why) {
+        if (refusal_ == ARefusal::kNone) refusal_ = why;
+    }
+
 private:
     AFormItem* FindNext(const char* name, const AFormItem* cursor) const;
     friend class AFormTokenizer;
+
+    ARequestLimits limits_;
+    int64_t fieldBytes_ = 0;  // memory the fields read so far take
+    int64_t fields_ = 0;      // fields read so far
+    ARefusal refusal_ = ARefusal::kNone;
+    mutable char reason_[160] = {};
 };

@@ -8,8 +8,36 @@ namespace {
 constexpr char kStatusAndVersion[] = "HTTP/1.0 200 OK\nMIME-version: 1.0\n";
 }
 
+namespace {
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+}  // namespace
+
+bool AHTML::IsHeaderText(const char* text) {
+    if (text == nullptr) return false;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (IsControl(static_cast<unsigned char>(*p))) return false;
+    }
+    return true;
+}
+
+void AHTML::WriteHeaderText(AStreamOutput* out, const char* text) {
+    if (text == nullptr) return out->Write(text);
+    const char* run = text;
+    for (const char* p = text;; ++p) {
+        auto c = static_cast<unsigned char>(*p);
+        if (c != '\0' && !IsControl(c)) continue;
+        if (p != run) out->WriteBytes(run, static_cast<std::size_t>(p - run));
+        if (c == '\0') return;
+        static const char kDigits[] = "0123456789ABCDEF";
+        const char escape[3] = {'%', kDigits[c >> 4], kDigits[c & 15]};
+        out->WriteBytes(escape, sizeof escape);
+        run = p + 1;
+    }
+}
+
 void AHTML::WriteMimeHeader(const char* type, const char* subtype, int64_t length) {
-    if (type == nullptr || subtype == nullptr) return;
+    if (!IsHeaderText(type) || !IsHeaderText(subtype)) return;
+    headerWritten_ = true;
     Write(kStatusAndVersion);
     Write("Content-Type: ");
     Write(type);
@@ -28,6 +56,7 @@ void AHTML::WriteMimeHeader(const char* type, const char* subtype, int64_t lengt
 }
 
 void AHTML::WriteHtmlHeader(ACookie* cookies) {
+    headerWritten_ = true;
     Write(kStatusAndVersion);
     Write("Content-Type: text/html\n");
     if (cookies != nullptr) {
@@ -35,6 +64,13 @@ void AHTML::WriteHtmlHeader(ACookie* cookies) {
         Write("\n");
     }
     Write("\n");
+}
+
+void AHTML::WriteErrorHeader(const char* status) {
+    headerWritten_ = true;
+    Write("HTTP/1.0 ");
+    Write(status);
+    Write("\nMIME-version: 1.0\nContent-Type: text/plain\n\n");
 }
 
 void AHTML::Title(const char* text) {

@@ -18,8 +18,15 @@ public:
 
     // Status line, MIME version, "Content-Type: type/subtype", then the
     // content length when length >= 0, and the empty line.  Nothing at all
-    // when type or subtype is absent.
+    // when type or subtype is absent, or when either holds a control byte
+    // (a line end in it would start header lines of its own).
     void WriteMimeHeader(const char* type, const char* subtype, int64_t length);
+    // The text may stand in a header line: it holds no control byte (below
+    // 0x20, or 0x7F).  False for an absent text.
+    static bool IsHeaderText(const char* text);
+    // Writes the text with every control byte as %XX, so no byte of it can
+    // end or split a header line; other bytes go out as they are.
+    static void WriteHeaderText(AStreamOutput* out, const char* text);
     // The header of an HTML page, with the cookie line when cookies is given.
     void WriteHtmlHeader(ACookie* cookies = nullptr);
     // "<TITLE>text</TITLE>" and a line end.
@@ -35,4 +42,16 @@ public:
     // The opening of a script block (language "JavaScript" when absent).
     void StartScript(const char* lang = nullptr);
     void EndScript();
+
+    // A response header went out through WriteMimeHeader or WriteHtmlHeader
+    // (a header written as plain text is not seen).
+    bool HeaderWritten() const { return headerWritten_; }
+
+protected:
+    // "HTTP/1.0 STATUS", the MIME version, a plain-text content type and the
+    // empty line, for a response that is an error.
+    void WriteErrorHeader(const char* status);
+
+private:
+    bool headerWritten_ = false;
 };

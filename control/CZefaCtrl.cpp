@@ -31,6 +31,7 @@ CZefaCtrl::CZefaCtrlFactory::CZefaCtrlFactory()
     : COleObjectFactory(CLSID_Zefa, &COleObjectFactory::CreateObjectOf<CZefaCtrl>, kZefaCtrlProgId) {}
 
 CZefaCtrl::CZefaCtrl() : engine(&response) {
+    engine.SetExitOnRefusal(false);  // Init answers a refused request itself (it delivers first)
     InitializeIIDs(&IID_DZefa, &IID_DZefaEvents);
     ForgetGalleryFileName();
 }

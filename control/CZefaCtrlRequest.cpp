@@ -4,14 +4,26 @@
 #include "control/CZefaCtrl.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "control/LockedOutputFile.h"
 
 // --- reading the request and steering the output ------------------------------
 
+// A request past the engine's limits, or one there is no memory for, ends
+// the program here: Init has no result a host would look at, and a host that
+// went on would answer half a request as if it were whole.  The refusal (an
+// error status while no header has gone out, the reason on standard error)
+// leaves with everything written before it, then the process exits.
 void CZefaCtrl::Init() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     engine.ReadRequest();
+    if (engine.Refusal() != ARefusal::kNone) {
+        engine.RefuseRequest();
+        response.Deliver();
+        std::fflush(nullptr);
+        std::_Exit(ACGI::kRefusedExitStatus);
+    }
     if (outputFileName.IsEmpty()) return;
     // An open file stays as it is, also when the name has changed since: a new
     // name takes effect once OutputFile was cleared.

@@ -69,12 +69,14 @@ protected:
         if (!index_.Failed()) return index_.Find(key.name, key.length, key.hash);
         return WalkFirstNamed(key);
     }
+    // The name index could not be had: lookups walk the list.
+    bool IndexFailed() const { return index_.Failed(); }
     // Appends an item named key and indexes it; firstOfName says that
     // FindFirstNamed(key) just gave null.
     void AppendPair(APairItem* item, const NameKey& key, bool firstOfName) {
         ADataItem* before = Last();
         Append(item);
-        index_.Appended(before, item, key.hash, firstOfName);
+        index_.Appended(first, before, item, key.hash, firstOfName);
     }
     // A new item of the given dynamic type (T derives from APairItem) from
     // this list's arena, whose name and value are copied into the item's own

@@ -9,7 +9,8 @@
 // Input layout: five header bytes, then the query string up to the first NUL
 // byte, the cookie text up to the next one, and the body (any bytes).
 //   [0] method   [1] which variables are set, the reading path, a second read
-//   [2] body repetitions   [3] chunk size of the stream path   [4] a length delta
+//   [2] body repetitions, a field limit   [3] chunk size of the stream path
+//   [4] a length delta (and the field limit)
 #include <fcntl.h>
 #include <stdio_ext.h>
 #include <sys/mman.h>
@@ -50,8 +51,11 @@ std::string UntilNul(const std::string& text) { return text.substr(0, text.find(
 class Model {
 public:
     std::vector<Field> fields;
+    std::size_t limit = SIZE_MAX;  // fields the list takes at most
+    bool refused = false;          // a field past the limit came: nothing more is taken
 
     void AddToken(const std::string& raw) {
+        if (refused) return;
         std::string token = raw.substr(0, AFormList::kTokenMax);
         std::string out;
         std::optional<std::size_t> split;
@@ -81,9 +85,12 @@ public:
         if (first != firstOfName_.end()) {
             const Field& old = fields[first->second];
             if (old.value && field.value && *old.value == *field.value) return;
-        } else {
-            firstOfName_.emplace(field.name, fields.size());
         }
+        if (fields.size() == limit) {
+            refused = true;
+            return;
+        }
+        if (first == firstOfName_.end()) firstOfName_.emplace(field.name, fields.size());
         fields.push_back(field);
     }
 
@@ -117,16 +124,11 @@ public:
     void ReadStream(Input& input, int64_t length) {
         if (length == -1) length = AFormList::kDefaultLength;
         if (length <= 0 || input.failed) return;
-        std::string line;
-        bool ended = false;
-        while (input.at < input.bytes.size() && static_cast<int64_t>(line.size()) < length) {
-            char c = input.bytes[input.at++];
-            if (c == '\n') {
-                ended = true;
-                break;
-            }
-            line += c;
-        }
+        std::size_t room = std::min<std::size_t>(input.bytes.size() - input.at, static_cast<std::size_t>(length));
+        std::size_t lineFeed = input.bytes.find('\n', input.at);
+        bool ended = lineFeed != std::string::npos && lineFeed - input.at < room;
+        std::string line = input.bytes.substr(input.at, ended ? lineFeed - input.at : room);
+        input.at += line.size() + (ended ? 1 : 0);
         if (!ended && static_cast<int64_t>(line.size()) == length) input.failed = true;
         ReadTokens(UntilNul(line));
     }
@@ -242,14 +244,17 @@ void Compare(ACGI& engine, const Model& model) {
     // The first field of every name, and the walk over its values.
     std::map<std::string, std::vector<const Field*>> byName;
     for (const Field& field : model.fields) byName[field.name].push_back(&field);
-    int walked = 0;
+    // Each step of the walk follows the links from the cursor, so walking a
+    // name costs up to the whole list: a few names are walked, fewer the
+    // longer the list (a budget of list steps keeps a run in milliseconds).
+    int64_t walkBudget = 8000;
     for (const auto& [name, all] : byName) {
         const char* first = engine.FindValue(name.c_str());
         if (all[0]->value.has_value() != (first != nullptr) || (first != nullptr && *all[0]->value != first)) {
             Fail("first value differs for", name);
         }
-        // Each step of the walk follows the links: a few names are enough.
-        if (++walked > 32) continue;
+        if (walkBudget < 0) continue;
+        walkBudget -= 2 * static_cast<int64_t>(model.fields.size()) + 64;
         AFormItem* cursor = nullptr;
         for (std::size_t i = 0; i < all.size(); ++i) {
             if (i == 0 ? false : !engine.NextExists(name.c_str(), cursor)) Fail("next value missing for", name);
@@ -299,7 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     int repeat = (header[2] & 0x80) != 0 ? 1 + (header[2] & 0x3F) * 8 : 1;
     // Repetitions make long tokens and tokens across buffer ends from short
     // inputs; the body stays small enough for many runs a second.
-    for (int i = 0; i < repeat && body.size() + piece.size() <= (std::size_t{96} << 10); ++i) body += piece;
+    for (int i = 0; i < repeat && body.size() + piece.size() <= (std::size_t{20} << 10); ++i) body += piece;
 
     static const char* const kMethods[] = {"GET", "POST", nullptr, "HEAD", "xPOSTx", "GETPOST", "get"};
     const char* method = kMethods[header[0] % (sizeof kMethods / sizeof kMethods[0])];
@@ -332,7 +337,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Discard sink;
     std::ostream null(&sink);
     ACGI engine(&null);
+    engine.SetExitOnRefusal(false);
     Model model;
+    if ((header[2] & 0x40) != 0) {
+        ARequestLimits limits;
+        limits.maxFields = header[4] % 16;
+        engine.SetLimits(limits);
+        model.limit = static_cast<std::size_t>(limits.maxFields);
+    }
     Model::Input standardInput{body};
     Model::Input streamInput{body};
     std::size_t chunk = header[3] == 0 ? 0 : header[3] * 29u;
@@ -356,6 +368,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             bodyTaken = true;
             model.ReadString(hasQuery ? query.c_str() : "(null)");
         }
+    }
+    if ((engine.Refusal() == ARefusal::kTooManyFields) != model.refused || (!model.refused && engine.Refusal() != ARefusal::kNone)) {
+        Fail("refusal differs");
     }
     Compare(engine, model);
 

@@ -5,6 +5,9 @@
 # caused it is left in the build folder's fuzz-artifacts/ (minimise it with
 # -minimize_crash=1 and keep it in fuzz/corpus/<target>/).
 #
+# Inputs are at most 4 KB: the request fuzzer grows them into larger bodies
+# itself, and small inputs keep every fuzzer above 1,000 runs a second.
+#
 #   fuzz/run.sh SECONDS        build folder: build-fuzz (ZEFA_FUZZ_BUILD overrides)
 set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh SECONDS}
@@ -26,7 +29,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$build/fuzz-artifacts"
   echo "== $target for ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$build/bin/$target" -max_total_time="$seconds" -detect_leaks=1 -max_len=40000 -timeout=30 \
+      "$build/bin/$target" -max_total_time="$seconds" -detect_leaks=1 -max_len=4096 -timeout=30 \
       -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" \
       "$work" 2>"$build/fuzz-artifacts/$target.log"; then
     echo "$target: failure, see $build/fuzz-artifacts/$target.log" >&2

@@ -45,7 +45,7 @@ public:
     // follows puts the new name there without probing again.
     APairItem* Find(const char* name, std::size_t length, uint64_t hash) const {
         if (segments_ == nullptr) return nullptr;
-        uintptr_t tag = TagOf(hash);
+        uintptr_t tag = TagOf(hash, tagShift_);
         uint32_t step = 0;
         for (uint32_t i = Home(hash);; i = (i + ++step) & mask_) {
             uintptr_t slot = At(segments_, i);
@@ -65,11 +65,13 @@ public:
     // Records item, just appended by the caller after `before` (the tail
     // before the append).  firstOfName: the caller knows that no earlier item
     // has that name.
-    void Appended(const ADataItem* before, APairItem* item, uint64_t hash, bool firstOfName) {
+    // first: the list's first node.
+    void Appended(ADataItem* first, const ADataItem* before, APairItem* item, uint64_t hash, bool firstOfName) {
         if (stopped_ || failed_ || before != tail_ || renames_ != APairItem::Renames()) return;
+        first_ = first;
         item->valueAt_ |= APairItem::kIndexedBit;
-        tail_ = item;
         if (firstOfName) Insert(item, hash);
+        tail_ = item;
     }
 
     // Forgets everything (after nodes were destroyed).
@@ -80,13 +82,17 @@ public:
     static uint64_t Hash(const char* name, std::size_t length);
 
 private:
-    // On 64-bit machines a slot keeps, beside the item pointer, the high bits
-    // of the name's hash: in the pointer's unused top bits (17 on x86-64,
+    // On 64-bit machines a slot keeps, beside the item pointer, 20 bits of
+    // the name's hash: in the pointer's unused top bits (17 on x86-64,
     // whose user addresses stay below 2^47; 16 elsewhere) and in its three
-    // alignment bits (items come at least 8-aligned from their arena).  Most probes
-    // settle on them without touching the item, and the table grows without
-    // hashing names again.  A pointer that cannot carry the bits turns the
-    // index off (the list walks instead).
+    // alignment bits (items come at least 8-aligned from their arena).  Most
+    // probes settle on them without touching the item.  Up to 2^20 slots they
+    // are the hash's top bits, which hold the home slot too, so the table
+    // grows without hashing names again; past that they are the 20 bits below
+    // the home slot's, so that names of one home rarely share them, and the
+    // table grows by walking the list (in order, so through memory in order)
+    // and hashing the names again.  A pointer that cannot carry the bits
+    // turns the index off (the list walks instead).
     static constexpr bool kTagged = sizeof(uintptr_t) == 8;
 #if defined(__x86_64__)
     static constexpr int kHighBits = 17;
@@ -99,9 +105,13 @@ private:
     static constexpr uintptr_t kTagMask =
         kTagged ? ~((uintptr_t{1} << (kPointerBits & 63)) - 1) | ((uintptr_t{1} << kLowBits) - 1) : 0;
 
-    static uintptr_t TagOf(uint64_t hash) {
+    // The hash bits a slot stores start this far up in the hash.
+    static uint32_t TagShift(int bits) {
+        return static_cast<uint32_t>(bits <= kStoredBits ? 64 - kStoredBits : 64 - bits - kStoredBits);
+    }
+    static uintptr_t TagOf(uint64_t hash, uint32_t tagShift) {
         if (!kTagged) return 0;
-        uint64_t high = hash >> ((64 - kStoredBits) & 63);
+        uint64_t high = (hash >> (tagShift & 63)) & ((uint64_t{1} << kStoredBits) - 1);
         return static_cast<uintptr_t>(((high >> kLowBits) << (kPointerBits & 63)) | (high & ((1u << kLowBits) - 1)));
     }
     // The stored hash bits of a slot, as TagOf took them.
@@ -114,7 +124,7 @@ private:
     void Insert(APairItem* item, uint64_t hash) {
         auto pointer = reinterpret_cast<uintptr_t>(item);
         if ((pointer & kTagMask) == 0 && used_ < limit_) {
-            uintptr_t slot = pointer | TagOf(hash);
+            uintptr_t slot = pointer | TagOf(hash, tagShift_);
             if (missSlot_ != kNoSlot && missHash_ == hash) {
                 At(segments_, missSlot_) = slot;
             } else {
@@ -157,12 +167,14 @@ private:
     uintptr_t* single_ = nullptr;  // a table of at most kSegmentSlots slots; 0: free
     uint32_t mask_ = 0;           // slot count - 1
     uint32_t shift_ = 63;         // a hash's home slot is hash >> shift_
+    uint32_t tagShift_ = TagShift(1);  // where the stored hash bits start
     uint32_t used_ = 0;           // names held
     uint32_t limit_ = 0;          // names the table holds before it grows
     mutable uint32_t missSlot_ = kNoSlot;  // where the last missed lookup ended
     mutable uint64_t missHash_ = 0;        // and for which hash
     uint32_t renames_ = 0;        // APairItem::Renames() when built
     ADataItem* tail_ = nullptr;   // last node examined
+    ADataItem* first_ = nullptr;  // the list's first node, where a rehash walks from
     bool stopped_ = false;        // a node of another type was met
     bool failed_ = false;         // no storage for the table
 };

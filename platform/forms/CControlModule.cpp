@@ -4,13 +4,22 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include "platform/forms/ModuleFile.h"
 #include "platform/registry/CRegistry.h"
 #include "platform/registry/ClassEntries.h"
 #include "platform/registry/RegistryLocation.h"
 
 namespace {
 
-bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+// A candidate the loader may be given; a broken one is noted and passed by,
+// as if it were not there.
+bool Usable(const std::string& path, std::string* note)
+{
+    std::string why;
+    if (ModuleFileWhole(path, &why)) return true;
+    if (access(path.c_str(), F_OK) == 0) *note += path + " is no whole module (" + why + "); ";
+    return false;
+}
 
 }  // namespace
 
@@ -31,11 +40,11 @@ std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions&
             std::string unreadable;
             if (reg.Load(registry.c_str(), &unreadable)) {
                 if (auto c = FindClassById(reg, GuidToText(info.clsid).c_str())) {
-                    if (!c->module.empty() && c->module[0] == '/' && Readable(c->module)) {
+                    if (!c->module.empty() && c->module[0] == '/' && Usable(c->module, &note)) {
                         if (how) *how = "registered in " + registry;
                         return c->module;
                     }
-                    note = "registered module " + c->module + " is missing; ";
+                    if (note.empty()) note = "registered module " + c->module + " is missing; ";
                 }
             } else {
                 note = "registry " + registry + " is unreadable (" + unreadable + "); ";
@@ -45,7 +54,7 @@ std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions&
     if (!dir.empty() && info.moduleFile) {
         for (const std::string& candidate :
              {dir + "/" + info.moduleFile, dir + "/" + kInstalledModuleFolder + "/" + info.moduleFile}) {
-            if (Readable(candidate)) {
+            if (Usable(candidate, &note)) {
                 if (how) *how = note + "beside the program";
                 return candidate;
             }
@@ -59,6 +68,11 @@ CControlModule* CControlModule::Load(const std::string& path, std::string* error
 {
     // A path with a slash: the loader opens exactly this file.
     std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    std::string why;
+    if (!ModuleFileWhole(file, &why)) {
+        if (error) *error = path + " is no whole module (" + why + ")";
+        return nullptr;
+    }
     void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         if (error) *error = dlerror();

@@ -165,7 +165,22 @@ FormBlock::FormBlock(std::string className, std::string name)
 {
 }
 
-FormBlock::~FormBlock() = default;
+// Nested blocks are taken down one at a time from a list rather than each by
+// its parent's destructor, so no tree costs more stack than a flat one.
+FormBlock::~FormBlock()
+{
+    std::vector<std::unique_ptr<FormBlock>> pending;
+    auto takeChildren = [&pending](std::vector<Line>& lines) {
+        for (Line& line : lines)
+            if (line.child) pending.push_back(std::move(line.child));
+    };
+    takeChildren(lines_);
+    while (!pending.empty()) {
+        std::unique_ptr<FormBlock> block = std::move(pending.back());
+        pending.pop_back();
+        takeChildren(block->lines_);
+    }
+}
 
 std::vector<FormBlock*> FormBlock::Children() const
 {
@@ -186,10 +201,18 @@ FormBlock* FormBlock::AddChild(std::string className, std::string name)
 
 FormBlock* FormBlock::FindFirst(const char* className)
 {
-    for (Line& line : lines_) {
+    // Depth-first with a list of where each open block's walk stands.
+    std::vector<std::pair<FormBlock*, size_t>> walk{{this, 0}};
+    while (!walk.empty()) {
+        auto& [block, next] = walk.back();
+        if (next == block->lines_.size()) {
+            walk.pop_back();
+            continue;
+        }
+        Line& line = block->lines_[next++];
         if (line.kind != Line::Child) continue;
         if (NamesEqual(line.child->className_.c_str(), className)) return line.child.get();
-        if (FormBlock* found = line.child->FindFirst(className)) return found;
+        walk.emplace_back(line.child.get(), 0);
     }
     return nullptr;
 }
@@ -335,12 +358,13 @@ bool FormFile::Parse(std::string_view text, std::string* error)
     };
     while (!text.empty()) {
         size_t end = text.find('\n');
-        std::string_view raw = text.substr(0, end);
+        const std::string_view raw = text.substr(0, end);  // kept whole where it is not interpreted
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        std::string_view content = raw;
+        if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
         ++number;
         FormBlock* block = open.back().first;
-        std::string_view line = Trim(raw);
+        std::string_view line = Trim(content);
 
         // Most lines are properties: the Begin and End checks run only for
         // a line whose first letter could start them.
@@ -356,6 +380,7 @@ bool FormFile::Parse(std::string_view text, std::string* error)
             std::string_view className = NextToken(rest);
             std::string_view name = NextToken(rest);
             if (IsName(className) && IsName(name) && Trim(rest).empty()) {
+                if (open.size() > kMaxDepth) return fail(number, "blocks nested deeper than 256 levels");
                 open.emplace_back(block->AddChild(std::string(className), std::string(name)), number);
                 continue;
             }
@@ -397,6 +422,7 @@ bool FormFile::Write(std::string* out, std::string* error) const
     struct Writer {
         static bool Block(const FormBlock& block, int depth, std::string* text, std::string* error)
         {
+            if (size_t(depth) > kMaxDepth) return NameError(error, "blocks nested deeper than 256 levels");
             for (const FormBlock::Line& line : block.lines_) {
                 switch (line.kind) {
                 case FormBlock::Line::Other:

@@ -12,9 +12,11 @@
 //
 // One property a line: texts in double quotes (a quote inside doubled),
 // integers in decimal, booleans True or False.  Lines that are none of these
-// (comments, values of other kinds, anything unknown) are kept verbatim and
-// written back where they were.  Blocks nest.  Names match without regard to
-// case.  Writing re-indents blocks and properties by three blanks a level.
+// (comments, values of other kinds, anything unknown) are kept byte for byte
+// (a carriage return too) and written back where they were.  Blocks nest, at
+// most kMaxDepth deep: a deeper file is refused.  Names match without regard
+// to case.  Writing re-indents blocks and properties by three blanks a level
+// and ends every line with a line feed.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +76,9 @@ private:
 
 class FormFile {
 public:
+    // Far deeper than any form nests its controls.
+    static constexpr size_t kMaxDepth = 256;
+
     FormFile();
     FormFile(const FormFile&) = delete;
     FormFile& operator=(const FormFile&) = delete;
@@ -81,14 +86,15 @@ public:
 
     // Replaces the contents with the parsed text.  On a malformed file (an
     // End without a Begin, a Begin without an End, a Begin line without class
-    // and name) returns false with a message naming the line, and leaves the
-    // contents empty.
+    // and name, blocks nested deeper than kMaxDepth) returns false with a
+    // message naming the line, and leaves the contents empty.
     bool Parse(std::string_view text, std::string* error = nullptr);
     bool ReadFile(const char* path, std::string* error = nullptr);
 
     // The file's text.  false when a value cannot be written so that it reads
-    // back the same (a text holding a line break, a name that is no name):
-    // nothing is written then rather than a damaged file.
+    // back the same (a text holding a line break, a name that is no name,
+    // blocks nested deeper than kMaxDepth): nothing is written then rather
+    // than a damaged file.
     bool Write(std::string* out, std::string* error = nullptr) const;
     bool WriteFile(const char* path, std::string* error = nullptr) const;
 

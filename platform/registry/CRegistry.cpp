@@ -29,7 +29,8 @@ struct NameLess {
     }
 };
 
-// Splits a path at backslashes; false when it is empty or a name is empty.
+// Splits a path at backslashes; false when it is empty, a name is empty or it
+// is deeper than keys may nest.
 bool SplitPath(std::string_view path, std::vector<std::string_view>* parts)
 {
     if (path.empty()) return false;
@@ -37,7 +38,7 @@ bool SplitPath(std::string_view path, std::vector<std::string_view>* parts)
     while (true) {
         size_t end = path.find('\\', start);
         std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (part.empty()) return false;
+        if (part.empty() || parts->size() == CRegistry::kMaxDepth) return false;
         parts->push_back(part);
         if (end == std::string_view::npos) return true;
         start = end + 1;
@@ -99,10 +100,30 @@ constexpr std::string_view kMagic = "ZEFA REGISTRY 1";
 }  // namespace
 
 struct CRegistry::Key {
+    Key() = default;
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+    ~Key();
+
     std::string name;
     std::map<std::string, Value, NameLess> values;
     std::map<std::string, std::unique_ptr<Key>, NameLess> subkeys;
 };
+
+// Subkeys are taken down one at a time from a list rather than each by its
+// parent's destructor, so no tree costs more stack than a flat one.
+CRegistry::Key::~Key()
+{
+    std::vector<std::unique_ptr<Key>> pending;
+    for (auto& [name, child] : subkeys) pending.push_back(std::move(child));
+    subkeys.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<Key> key = std::move(pending.back());
+        pending.pop_back();
+        for (auto& [name, child] : key->subkeys) pending.push_back(std::move(child));
+        key->subkeys.clear();
+    }
+}
 
 CRegistry::CRegistry() : root(std::make_unique<Key>()) {}
 CRegistry::~CRegistry() = default;
@@ -244,65 +265,71 @@ std::string CRegistry::Format() const
 bool CRegistry::Parse(std::string_view text, std::string* error)
 {
     root = std::make_unique<Key>();
-    int lineNumber = 0;
-    auto fail = [&] {
+    size_t number = 0;
+    auto fail = [this, &number, error](const char* why) {
         root = std::make_unique<Key>();
-        if (error) {
-            *error = lineNumber <= 1 ? std::string("not a registry file")
-                                     : "line " + std::to_string(lineNumber) + " is not a registry line";
-        }
+        if (error) *error = number == 0 ? std::string(why) : "line " + std::to_string(number) + ": " + why;
         return false;
     };
     size_t pos = 0;
     bool first = true;
     Key* current = nullptr;
     while (pos < text.size()) {
+        ++number;
         size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) return fail();  // every line ends with a line feed
+        if (end == std::string_view::npos) return fail("the last line has no line feed");
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
-        ++lineNumber;
         if (first) {
-            if (line != kMagic) return fail();
+            if (line != kMagic) return fail("not a registry file (no \"ZEFA REGISTRY 1\" line)");
             first = false;
             continue;
         }
         if (line.empty()) continue;
         if (line.front() == '[') {
-            if (line.back() != ']') return fail();
-            current = Make(line.substr(1, line.size() - 2));
-            if (!current) return fail();
+            if (line.back() != ']') return fail("a key line without \"]\"");
+            std::string_view path = line.substr(1, line.size() - 2);
+            current = Make(path);
+            if (!current) {
+                std::vector<std::string_view> parts;
+                SplitPath(path, &parts);
+                if (parts.size() == kMaxDepth) return fail("a key nested deeper than 64 levels");
+                return fail("a key path with an empty name");
+            }
             continue;
         }
-        if (!current) return fail();
+        if (!current) return fail("a value before the first key");
         std::string name;
         size_t i = 0;
         if (line.front() == '@') {
             i = 1;
         } else if (!ReadQuoted(line, &i, &name) || name.empty()) {
-            return fail();
+            return fail("a malformed value name");
         }
-        if (i >= line.size() || line[i] != '=') return fail();
+        if (i >= line.size() || line[i] != '=') return fail("a value without \"=\"");
         ++i;
         Value v;
         if (line.substr(i, 6) == "dword:") {
             std::string_view digits = line.substr(i + 6);
-            if (digits.size() != 8) return fail();
+            if (digits.size() != 8) return fail("a dword without 8 hexadecimal digits");
             uint32_t n = 0;
             for (char c : digits) {
                 int d = base::HexDigitValue(c);
-                if (d < 0) return fail();
+                if (d < 0) return fail("a dword without 8 hexadecimal digits");
                 n = n * 16 + static_cast<uint32_t>(d);
             }
             v.type = Value::Type::Number;
             v.number = n;
         } else {
-            if (!ReadQuoted(line, &i, &v.text) || i != line.size()) return fail();
+            if (!ReadQuoted(line, &i, &v.text) || i != line.size()) return fail("a malformed text value");
         }
-        if (current->values.count(name)) return fail();
+        if (current->values.count(name)) return fail("a value named twice in one key");
         current->values.emplace(std::move(name), std::move(v));
     }
-    if (first) return fail();
+    if (first) {
+        number = 0;
+        return fail("not a registry file (empty)");
+    }
     return true;
 }
 
@@ -314,10 +341,15 @@ bool CRegistry::Load(const char* path, std::string* error)
         return false;
     };
     if (!path) return fail("no registry file named");
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         int reason = errno;
         return reason == ENOENT || fail(std::string("cannot open ") + path + ": " + std::strerror(reason));
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return fail(std::string(path) + " is not a regular file");
     }
     std::string text;
     if (!base::ReadToEnd(fd, &text)) {

@@ -20,6 +20,11 @@
 // Texts are in double quotes with \\, \" and \xHH (bytes below 0x20, 0x7F and
 // above) escaped.  Every key is written, also one without values, since an
 // empty key carries meaning ("Control").
+//
+// Keys nest at most kMaxDepth levels (registrations use five): a deeper
+// path is malformed, in a file as in a call, since every key has a section
+// whose line repeats its whole path, so that reading and writing a chain of
+// keys costs the square of its depth.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +47,8 @@ public:
     ~CRegistry();
     CRegistry(const CRegistry&) = delete;
     CRegistry& operator=(const CRegistry&) = delete;
+
+    static constexpr size_t kMaxDepth = 64;
 
     // Replaces the contents with those of the file at PATH.  A missing file
     // is an empty registry.  False (and the registry left empty) when the

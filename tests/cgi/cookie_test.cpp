@@ -2,6 +2,7 @@
 // its values as they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -39,6 +40,31 @@ TEST(ACookie, ReadsItsTextAsAQueryString) {
         ACookie cookie(c.text);
         EXPECT_EQ(FieldsOf(cookie), c.fields) << c.text;
         EXPECT_EQ(Written(cookie), c.written) << c.text;
+    }
+}
+
+TEST(ACookie, ControlBytesCannotSplitTheHeaderLine) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"id=7%0D%0ASet-Cookie:+admin=1", "Set-Cookie: id=7%0D%0ASet-Cookie: admin=1"},
+        {"a%0Ab=1&path=/%0D", "Set-Cookie: a%0Ab=1; path=/%0D"},
+        {"t=%09%7F%01", "Set-Cookie: t=%09%7F%01"},
+        // Ordinary bytes, escapes that decode to them, and bytes above 0x7F
+        // keep themselves.
+        {"a=%25%3B%20x%C3%A9", "Set-Cookie: a=%; x\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        ACookie cookie(c.text);
+        EXPECT_EQ(Written(cookie), c.written) << c.text;
+        std::ostringstream text;
+        AHTML html(&text);
+        html.WriteHtmlHeader(&cookie);
+        std::string header = text.str();
+        EXPECT_EQ(std::count(header.begin(), header.end(), '\n'), 5) << c.text;
+        EXPECT_EQ(header.find('\r'), std::string::npos) << c.text;
     }
 }
 

@@ -294,6 +294,46 @@ TEST(AFormList, OverlongTokensKeepTheirHeadAndDropTheirTail) {
     }
 }
 
+TEST(AFormList, ALimitRefusesTheListAndStopsItsReaders) {
+    struct Case {
+        const char* label;
+        ARequestLimits limits;
+        std::string text;
+        ARefusal refusal;
+        int32_t count;  // fields kept
+    };
+    const std::string big(300, 'x');
+    const Case cases[] = {
+        {"within the limits", {3, 1000}, "a=1&b=2&c=3", ARefusal::kNone, 3},
+        {"one field too many", {2, 1000}, "a=1&b=2&c=3&d=4", ARefusal::kTooManyFields, 2},
+        {"repeats dropped do not count", {2, 1000}, "a=1&a=1&a=1&b=2", ARefusal::kNone, 2},
+        {"bytes of a long value", {100, 200}, "a=1&b=" + big + "&c=3", ARefusal::kTooManyBytes, 1},
+    };
+    for (const Case& c : cases) {
+        for (bool stream : {false, true}) {
+            AFormList list;
+            list.SetLimits(c.limits);
+            std::istringstream input(c.text + "\nafter");
+            int32_t count = stream ? list.ReadStream(&input, -1) : list.ReadString(c.text.c_str());
+            EXPECT_EQ(list.Refusal(), c.refusal) << c.label;
+            EXPECT_EQ(count, c.count) << c.label;
+            EXPECT_EQ(list.Length(), c.count) << c.label;
+            EXPECT_EQ(*list.RefusalReason() == '\0', c.refusal == ARefusal::kNone) << c.label;
+            // A refused list takes nothing more, from any reader.
+            if (c.refusal != ARefusal::kNone) {
+                EXPECT_EQ(list.ReadString("z=1&y=2"), 0) << c.label;
+                EXPECT_EQ(list.AddField("z=1"), nullptr) << c.label;
+                EXPECT_EQ(list.Length(), c.count) << c.label;
+            }
+        }
+    }
+    AFormList list;
+    list.SetLimits({2, 1000});
+    list.ReadString("a&b&c");
+    EXPECT_STREQ(list.RefusalReason(), "the request has more than 2 fields");
+    EXPECT_EQ(ARequestLimits{}.maxFields, 1000000);
+}
+
 TEST(AFormList, WriteToGivesAQueryStringOfEncodedValues) {
     struct Case {
         std::string text;

@@ -113,6 +113,12 @@ TEST(AHTML, HeadersByteForByte) {
          head + "Content-Type: /\n|Content-Length: 1\n\n|"},
         {"mime no subtype", [](AHTML& h) { h.WriteMimeHeader("image", nullptr, 10); }, ""},
         {"mime no type", [](AHTML& h) { h.WriteMimeHeader(nullptr, "gif", -1); }, ""},
+        // A line end or other control byte in the type would add header lines.
+        {"mime CR LF in the subtype", [](AHTML& h) { h.WriteMimeHeader("text", "html\r\nSet-Cookie: a=1", 5); }, ""},
+        {"mime LF in the type", [](AHTML& h) { h.WriteMimeHeader("te\nxt", "html", -1); }, ""},
+        {"mime tab, DEL", [](AHTML& h) { h.WriteMimeHeader("a\tb", "c\x7F", -1); }, ""},
+        {"mime other bytes kept", [](AHTML& h) { h.WriteMimeHeader("x-\xC3\xA9", "a; charset=\"u\"", -1); },
+         head + "Content-Type: x-\xC3\xA9/a; charset=\"u\"\n|\n"},
     };
     for (const Case& c : cases) ExpectWritten(c.label, c.writer, c.expected);
 }

@@ -12,7 +12,8 @@
 //
 // Options: --reads N (ReadRequest N times), --input (ReadRequest with
 // std::cin as its input stream), --no-sync (std::cin detached from C stdio
-// first), --rest, and --sendfile TYPE SUBTYPE PATH ("-" for an absent
+// first), --rest, --max-fields N and --max-bytes N (the engine's limits),
+// and --sendfile TYPE SUBTYPE PATH ("-" for an absent
 // argument), which copies the file to standard output and ends.
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     int reads = 1;
     bool fromInput = false;
     bool rest = false;
+    ARequestLimits limits;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (option == "--reads" && i + 1 < argc) {
@@ -56,6 +58,10 @@ int main(int argc, char** argv) {
             std::ios::sync_with_stdio(false);
         } else if (option == "--rest") {
             rest = true;
+        } else if (option == "--max-fields" && i + 1 < argc) {
+            limits.maxFields = std::atoll(argv[++i]);
+        } else if (option == "--max-bytes" && i + 1 < argc) {
+            limits.maxFieldBytes = std::atoll(argv[++i]);
         } else if (option == "--sendfile" && i + 3 < argc) {
             ACGI engine;
             engine.SendFile(Argument(argv[i + 1]), Argument(argv[i + 2]), Argument(argv[i + 3]));
@@ -67,6 +73,7 @@ int main(int argc, char** argv) {
     }
 
     ACGI engine;
+    engine.SetLimits(limits);
     std::string report = "get " + std::to_string(engine.IsGetRequest()) + " post " +
                          std::to_string(engine.IsPostRequest()) + "\n";
     for (int i = 0; i < reads; ++i) {

@@ -310,6 +310,54 @@ TEST(ACGIRequest, HugeContentLengthWithASmallBody) {
 #endif
 }
 
+// A request past a limit, or one there is no memory for, is refused as a
+// whole: an error page instead of one built from part of the request (the
+// dump's report never comes), the reason on standard error, a failing exit.
+TEST(ACGIRequest, RequestsPastALimitOrWithoutMemoryAreRefusedWhole) {
+    const std::string manyFields = [] {
+        std::string body;
+        for (int i = 0; i < 5000; ++i) body += "a&";
+        return body;
+    }();
+    const std::string bigValue = "v=" + std::string(20000, 'x') + "&w=1";
+    struct Refused {
+        const char* label;
+        std::vector<std::string> args;
+        std::string body;
+        rlim_t addressLimit;
+        std::string page;
+    };
+    const std::string tooLarge = "HTTP/1.0 413 Request Entity Too Large\nMIME-version: 1.0\nContent-Type: text/plain\n\n";
+    std::vector<Refused> cases = {
+        {"field count", {"--max-fields", "1000", "--rest"}, manyFields, 0,
+         tooLarge + "the request has more than 1000 fields\n"},
+        {"field bytes", {"--max-bytes", "10000", "--rest"}, bigValue, 0,
+         tooLarge + "the request's fields take more than 10000 bytes\n"},
+#if !defined(__SANITIZE_ADDRESS__)
+        // Fields well inside the limits, on a machine with no memory for them.
+        {"no memory", {"--rest"}, [] {
+             std::string body;
+             for (int i = 0; i < 400000; ++i) body += "f" + std::to_string(i) + "=1&";
+             return body;
+         }(), rlim_t{24} << 20,
+         "HTTP/1.0 500 Internal Server Error\nMIME-version: 1.0\nContent-Type: text/plain\n\n"
+         "no memory for the request's fields\n"},
+#endif
+    };
+    for (const Refused& c : cases) {
+        Env env{{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", std::to_string(c.body.size())}, {"QUERY_STRING", "LNAME=Groucho"}};
+        Outcome run = Start(c.args, env, c.body, c.addressLimit);
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == ACGI::kRefusedExitStatus)
+            << c.label << ": status " << run.status;
+        ExpectSame(run.out, c.page, c.label);
+    }
+    // Inside the limits the same bodies are read whole.
+    Env env{{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", std::to_string(manyFields.size())}, {"QUERY_STRING", ""}};
+    Outcome run = Start({"--max-fields", "5000"}, env, manyFields);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.out.substr(0, 25), "get 0 post 1\nread 5000\nfi");
+}
+
 TEST(ACGI, WritesToItsStreamOrStandardOutputAndNeverClosesIt) {
     ACGI standard;
     EXPECT_EQ(standard.out, &std::cout);
@@ -395,6 +443,11 @@ TEST_F(SendFileTest, WritesNothingForAFileThatCannotBeRead) {
     EXPECT_EQ(Sent("image", "gif", ""), "");
     // A directory opens on this platform but has no bytes to send.
     EXPECT_EQ(Sent("image", "gif", dir_.string().c_str()), "");
+    // A type that cannot stand in a header sends nothing: without its header
+    // the file's bytes would be read as header lines.
+    std::string page = Make("page", "Location: /elsewhere\n\n");
+    EXPECT_EQ(Sent("text", "html\r\nX: 1", page.c_str()), "");
+    EXPECT_EQ(Sent("te\nxt", "html", page.c_str()), "");
     std::string locked = Make("locked", "secret");
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     if (geteuid() != 0) {

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/AStreamOutput.h"
 #include "cgi/AElementPairList.h"
+#include "foundation/internal/APairIndex.h"
 #include "foundation/APairList.h"
+#include "tests/support/crafted_names.h"
 
 namespace {
 
@@ -301,6 +304,52 @@ TEST(APairList, ManyNamesKeepOrderAndFirstOfNameRule) {
     int count = 0;
     for (ADataItem* node = list.first; node != nullptr; node = node->next) ++count;
     EXPECT_EQ(count, 5000 + 715);
+}
+
+TEST(APairIndex, NamesCraftedAgainstAFixedHashSpreadOverTheTable) {
+    // Under the fixed hash every one of these names had the same top 24 bits
+    // (one run of probes for all of them); under the keyed hash their top
+    // bits are spread as random ones are: 4096 names in 4096 buckets fill
+    // about 2,589 of them.
+    std::vector<std::string> names = crafted::CollidingNames(4096);
+    std::set<uint64_t> fixedTops;
+    std::set<uint64_t> tops;
+    for (const std::string& name : names) {
+        fixedTops.insert(crafted::FixedHash8(name.data()) >> 40);
+        uint64_t hash = detail::APairIndex::Hash(name.data(), name.size());
+        EXPECT_EQ(hash, detail::APairIndex::Hash(name.data(), name.size()));
+        tops.insert(hash >> 52);
+    }
+    EXPECT_EQ(fixedTops.size(), 1u);
+    EXPECT_GT(tops.size(), 2400u);
+
+    // And the list finds each of them, first of its name.
+    APairList list;
+    for (const std::string& name : names) ASSERT_NE(list.Add(name.c_str(), "1"), nullptr);
+    for (std::size_t i = 0; i < names.size(); i += 97) EXPECT_EQ(list.FindItem(names[i].c_str()), list.At(static_cast<int32_t>(i)));
+    EXPECT_EQ(list.Add(names[5].c_str(), "1"), nullptr);
+}
+
+TEST(APairIndex, ATablePastAMillionSlotsIsRebuiltFromTheListInOrder) {
+    // Past 2^20 slots the index is rebuilt from the list, not from its own
+    // slots: the first item of every name must stay the one found, also for
+    // names repeated across the rebuilds.
+    APairList list;
+    const int names = 900000;
+    for (int i = 0; i < names; ++i) {
+        std::string name = "n" + std::to_string(i);
+        ASSERT_NE(list.Add(name.c_str(), "first"), nullptr);
+        if (i % 1000 == 0) {
+            ASSERT_NE(list.Add(("n" + std::to_string(i / 2)).c_str(), "again"), nullptr);
+        }
+    }
+    for (int i = 0; i < names; i += 997) {
+        const char* value = list.FindValue(("n" + std::to_string(i)).c_str());
+        ASSERT_NE(value, nullptr) << i;
+        EXPECT_STREQ(value, "first") << i;
+    }
+    EXPECT_EQ(list.FindValue("n900000"), nullptr);
+    EXPECT_EQ(list.Add("n123", "first"), nullptr);  // the first of its name has that value
 }
 
 }  // namespace

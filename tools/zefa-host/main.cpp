@@ -3,6 +3,8 @@
 // the class factory), resets it or loads it from a form file, and runs a
 // script of member calls against it.  Standard output carries only what the control
 // writes, so a script can be a CGI program.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -44,9 +46,12 @@ std::string ScriptName(const HostOptions& options) { return ReadsStandardInput(o
 // (with a message) when the file cannot be read.
 std::istream* OpenScript(const HostOptions& options, std::ifstream& file) {
     if (ReadsStandardInput(options)) return &std::cin;
-    file.open(options.script, std::ios::in | std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "zefa-host: cannot read %s\n", options.script);
+    // A folder opens like a file here and would read as an empty script.
+    struct stat info;
+    bool folder = stat(options.script, &info) == 0 && S_ISDIR(info.st_mode);
+    if (!folder) file.open(options.script, std::ios::in | std::ios::binary);
+    if (folder || !file) {
+        std::fprintf(stderr, "zefa-host: cannot read %s%s\n", options.script, folder ? ": a directory" : "");
         return nullptr;
     }
     return &file;

@@ -10,8 +10,10 @@
 // names, through the exported variable below.
 //
 // Exit status: 0 when the entry point succeeded, 1 when it returned a
-// failure code, 2 for wrong usage or when the module could not be loaded or
-// has no such entry.
+// failure code, 2 for wrong usage or when the module could not be loaded (or
+// is not a whole module file) or has no such entry.  A registry the module
+// will refuse to change (a file that others may write, one that is not a
+// registry file) fails its first step; the reason is printed first.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -25,6 +27,9 @@
 #include "platform/automation/HResult.h"
 #include "platform/automation/ModuleEntryPoints.h"
 #include "resources/VersionResource.h"
+#include "platform/forms/ModuleFile.h"
+#include "platform/registry/CRegistry.h"
+#include "platform/registry/RegistryLocation.h"
 
 extern "C" {
 // Read by the registry code of this program and of the module it loads.
@@ -105,6 +110,25 @@ int main(int argc, char** argv)
     if (!realpath(modulePath, resolved)) {
         std::fprintf(stderr, "zefa-regsvr: %s: no such module\n", modulePath);
         return 2;
+    }
+    std::string why;
+    if (!ModuleFileWhole(resolved, &why)) {
+        std::fprintf(stderr, "zefa-regsvr: %s: no such module: %s\n", resolved, why.c_str());
+        return 2;
+    }
+    // The module keeps away from a registry it cannot trust or read and
+    // only says so by its code (exit status 1 below); the reason is told
+    // here first.
+    std::string registryFile = RegistryPath();
+    if (!registryFile.empty() && access(registryFile.c_str(), F_OK) == 0) {
+        CRegistry current;
+        if (!RegistryFileTrusted(registryFile.c_str(), &why)) {
+            std::fprintf(stderr, "zefa-regsvr: the registry %s is refused: %s\n", registryFile.c_str(), why.c_str());
+        } else if (!current.Load(registryFile.c_str(), &why)) {
+            // A reason about the file's contents starts with its name, which the line already gives.
+            if (why.rfind(registryFile + ": ", 0) == 0) why.erase(0, registryFile.size() + 2);
+            std::fprintf(stderr, "zefa-regsvr: the registry %s is refused: %s\n", registryFile.c_str(), why.c_str());
+        }
     }
     base::UniqueModule module(dlopen(resolved, RTLD_NOW | RTLD_LOCAL));
     if (!module) {

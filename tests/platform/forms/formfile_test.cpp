@@ -119,6 +119,54 @@ TEST(FormFile, NewFileAndLineEnds) {
     EXPECT_STREQ(v.text, "x");
 }
 
+TEST(FormFile, LinesItDoesNotInterpretKeepEveryByte) {
+    // Carriage returns, blanks and other bytes of lines that are no value and
+    // no block stay as they were, however often the file is read and written.
+    const std::string text =
+        "\r\r\n' comment\r\n  odd \t\x01\xFF line\r\r\nBegin Form F\n   \r\n   Picture = F.frx:0\r\r\nEnd\n";
+    std::string round = text;
+    for (int i = 0; i < 3; ++i) {
+        FormFile file;
+        ASSERT_TRUE(file.Parse(round));
+        ASSERT_TRUE(file.Write(&round));
+        EXPECT_EQ(round, text) << i;
+    }
+}
+
+TEST(FormFile, NestingIsBoundedWithoutRecursion) {
+    auto nested = [](size_t depth) {
+        std::string text;
+        for (size_t i = 0; i < depth; ++i) text += "Begin A.B C\n";
+        text += "Begin ZefaLib.Zefa Z\nEnd\n";
+        for (size_t i = 0; i < depth; ++i) text += "End\n";
+        return text;
+    };
+    FormFile limit;
+    std::string error;
+    ASSERT_TRUE(limit.Parse(nested(FormFile::kMaxDepth - 1), &error)) << error;
+    ASSERT_NE(limit.FindFirstControl("ZefaLib.Zefa"), nullptr);
+    std::string written;
+    EXPECT_TRUE(limit.Write(&written));
+
+    // A file 200,000 blocks deep is refused at the first block too deep.
+    FormFile deep;
+    EXPECT_FALSE(deep.Parse(nested(200000), &error));
+    EXPECT_EQ(error, "line 257: blocks nested deeper than 256 levels");
+    EXPECT_EQ(deep.Form(), nullptr);
+
+    // Built in memory that deep, blocks are searched and freed without a
+    // frame per level, and refused by the writer.
+    {
+        FormFile built;
+        FormBlock* block = built.AddForm("F");
+        for (int i = 0; i < 200000; ++i) block = block->AddChild("A.B", "C");
+        block->AddChild("ZefaLib.Zefa", "Z");
+        EXPECT_NE(built.FindFirstControl("ZefaLib.Zefa"), nullptr);
+        EXPECT_FALSE(built.Write(&written, &error));
+        EXPECT_EQ(error, "blocks nested deeper than 256 levels");
+    }
+}
+
 TEST(FormFile, QuotedTextsAndLinesThatAreNoValues) {
     // The value as written after "P = ", and the text it reads as (null: the
     // line is kept as a line, not a value).

@@ -105,6 +105,22 @@ TEST(Registry, CanonicalTextRoundTripsByteForByte)
 
 TEST(Registry, MalformedFilesAreRejected)
 {
+    struct Bad {
+        const char* text;
+        const char* error;
+    };
+    const Bad reasons[] = {
+        {"", "not a registry file (empty)"},
+        {"NOT A REGISTRY\n", "line 1: not a registry file (no \"ZEFA REGISTRY 1\" line)"},
+        {"ZEFA REGISTRY 1\n\n[A]\n\"x\"=dword:12\n", "line 4: a dword without 8 hexadecimal digits"},
+        {"ZEFA REGISTRY 1\n[A\\\\B]\n", "line 2: a key path with an empty name"},
+    };
+    for (const Bad& b : reasons) {
+        CRegistry reg;
+        std::string why;
+        EXPECT_FALSE(reg.Parse(b.text, &why)) << b.text;
+        EXPECT_EQ(why, b.error) << b.text;
+    }
     const char* bad[] = {
         "",
         "NOT A REGISTRY\n",
@@ -132,21 +148,47 @@ TEST(Registry, FailuresSayWhy)
     std::string why;
     CRegistry reg;
     EXPECT_FALSE(reg.Parse("ZEFA REGISTRY 1\n[A]\n\"x\"=dword:12\n", &why));
-    EXPECT_EQ(why, "line 3 is not a registry line");
+    EXPECT_EQ(why, "line 3: a dword without 8 hexadecimal digits");
     EXPECT_FALSE(reg.Parse("NOT A REGISTRY\n", &why));
-    EXPECT_EQ(why, "not a registry file");
+    EXPECT_EQ(why, "line 1: not a registry file (no \"ZEFA REGISTRY 1\" line)");
 
     TempDir dir;
     std::string path = dir.path + "/registry";
     WriteFile(path, "ZEFA REGISTRY 1\n[A]\nnonsense\n");
     EXPECT_FALSE(reg.Load(path.c_str(), &why));
-    EXPECT_EQ(why, path + ": line 3 is not a registry line");
+    EXPECT_EQ(why, path + ": line 3: a malformed value name");
     EXPECT_FALSE(reg.Load(dir.path.c_str(), &why)) << "a folder is no file";
-    EXPECT_EQ(why.rfind("cannot read " + dir.path + ": ", 0), 0u) << why;
+    EXPECT_EQ(why, dir.path + " is not a regular file");
 
     std::string missing = dir.path + "/missing/registry";
     EXPECT_FALSE(reg.Save(missing.c_str(), &why));
     EXPECT_EQ(why, "cannot create " + missing + ".new: No such file or directory");
+}
+
+TEST(Registry, KeysNestAtMostTheDepthLimit)
+{
+    auto path = [](size_t depth) {
+        std::string p = "K";
+        for (size_t i = 1; i < depth; ++i) p += "\\K";
+        return p;
+    };
+    CRegistry reg;
+    EXPECT_TRUE(reg.CreateKey(path(CRegistry::kMaxDepth)));
+    EXPECT_TRUE(reg.KeyExists(path(CRegistry::kMaxDepth)));
+    EXPECT_FALSE(reg.CreateKey(path(CRegistry::kMaxDepth + 1)));
+    EXPECT_FALSE(reg.SetText(path(CRegistry::kMaxDepth + 1), "v", "x"));
+    std::string limit = reg.Format();
+    CRegistry again;
+    std::string why;
+    EXPECT_TRUE(again.Parse(limit, &why)) << why;
+    EXPECT_EQ(again.Format(), limit);
+
+    // A file a hostile or broken tool wrote, 200,000 levels deep: refused
+    // with its reason, without walking (or freeing) a tree of that depth.
+    CRegistry deep;
+    EXPECT_FALSE(deep.Parse("ZEFA REGISTRY 1\n\n[" + path(200000) + "]\n@=\"x\"\n", &why));
+    EXPECT_EQ(why, "line 3: a key nested deeper than 64 levels");
+    EXPECT_TRUE(deep.Empty());
 }
 
 TEST(Registry, DeleteTreeRemovesSubtreeAndParentsLeftEmpty)

@@ -248,6 +248,35 @@ TEST_F(Regsvr, TheFirstFailingStepStopsWithItsCode)
     }
 }
 
+TEST_F(Regsvr, SaysWhyItRefusesARegistry)
+{
+    struct Case {
+        const char* label;
+        std::string text;
+        mode_t mode;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"writable by others", SeedRegistry(), 0666, "the registry file is writable by group or others"},
+        {"not a registry", "NOT A REGISTRY\n", 0644, "line 1: not a registry file (no \"ZEFA REGISTRY 1\" line)"},
+        {"nested too deep", "ZEFA REGISTRY 1\n\n[" + [] {
+             std::string p = "K";
+             for (int i = 0; i < 200000; ++i) p += "\\K";
+             return p;
+         }() + "]\n", 0644, "line 3: a key nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteAll(registry, c.text);
+        chmod(registry.c_str(), c.mode);
+        Outcome r = RunRegsvr({module});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("zefa-regsvr: the registry ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("etc/zefa/registry is refused: " + c.why + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFile(registry), c.text);
+    }
+}
+
 TEST_F(Regsvr, RefusesWhatIsNoModule)
 {
     const std::string notModule = root + "/mod/not-a-module.so";
