@@ -1,18 +1,20 @@
 // ACGI: reading a CGI request into fields, and copying files to the output.
 #include "cgi/ACGI.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 
 namespace {
 
 constexpr char kNullText[] = "(null)";
-constexpr std::streamsize kCopyBlock = 1536;
+constexpr int64_t kCopyBlock = 1536;
 
 // atoi's reading of a number (blanks, a sign, digits up to the first other
 // character, 0 without digits), limited to the 32-bit range where atoi's
@@ -33,8 +35,6 @@ int32_t ReadInteger(const char* text) {
 
 }  // namespace
 
-ACGI::ACGI(std::ostream* out) : AHTML(out) {}
-
 const char* ACGI::Env(const char* name) {
     const char* text = name != nullptr ? std::getenv(name) : nullptr;
     return text != nullptr ? text : kNullText;
@@ -44,11 +44,14 @@ bool ACGI::IsGetRequest() { return std::strstr(Env("REQUEST_METHOD"), "GET") != 
 
 bool ACGI::IsPostRequest() { return std::strstr(Env("REQUEST_METHOD"), "POST") != nullptr; }
 
-int32_t ACGI::ReadRequest(std::istream* input) {
+int32_t ACGI::ReadRequest() {
+    return ReadFromEnvironment([](AFormList& list, int32_t length) { return list.ReadStandardInput(length); });
+}
+
+int32_t ACGI::ReadFromEnvironment(int32_t (*readBody)(AFormList& list, int32_t length)) {
     int32_t added = 0;
     const char* cookie = Env("HTTP_COOKIE");
     if (std::strstr(cookie, kNullText) == nullptr) added += ReadString(cookie);
-    if (input != nullptr) return added + ReadStream(input, -1);
     if (IsGetRequest()) {
         added += ReadString(Env("QUERY_STRING"));
     } else if (IsPostRequest()) {
@@ -56,7 +59,7 @@ int32_t ACGI::ReadRequest(std::istream* input) {
         // a second line of it, or bytes past its declared length.
         if (!bodyTaken_) {
             bodyTaken_ = true;
-            added += ReadStream(&std::cin, ReadInteger(Env("CONTENT_LENGTH")));
+            added += readBody(*this, ReadInteger(Env("CONTENT_LENGTH")));
         }
         added += ReadString(Env("QUERY_STRING"));
     }
@@ -65,27 +68,42 @@ int32_t ACGI::ReadRequest(std::istream* input) {
 
 void ACGI::SendFile(const char* type, const char* subtype, const char* path) {
     if (path == nullptr || *path == '\0') return;
-    // A directory opens here like a file, measures as a huge size and reads
-    // nothing: it must not get a header.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return;
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open()) return;
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (size < 0 || !file) return;  // not a file that can be measured (a pipe)
+    // Not blocking on open: a FIFO must not hang the program.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat status;
+    // Only a regular file has a length to announce (a directory, a device
+    // such as /dev/zero, a FIFO or a socket gets nothing at all).
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    const int64_t size = status.st_size;
     if (type != nullptr && subtype != nullptr) WriteMimeHeader(type, subtype, size);
     Apply(BinaryMode);
     char block[kCopyBlock];
-    // A read error ends the copy as the end of the file does.
-    while (file) {
-        file.read(block, kCopyBlock);
-        std::streamsize count = file.gcount();
-        if (count > 0) out->write(block, count);
+    // Exactly the length measured: a file that grows meanwhile gives no byte
+    // more, one that shrinks (or fails to read) is made up with zero bytes,
+    // so what follows in the response stays where the header says.
+    int64_t left = size;
+    while (left > 0) {
+        const auto want = static_cast<std::size_t>(left < kCopyBlock ? left : kCopyBlock);
+        ssize_t got = ::read(fd, block, want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        WriteBytes(block, static_cast<std::size_t>(got));
+        left -= got;
     }
-    file.close();
-    out->flush();
+    if (left > 0) {
+        std::memset(block, 0, sizeof block);
+        while (left > 0) {
+            const auto n = static_cast<std::size_t>(left < kCopyBlock ? left : kCopyBlock);
+            WriteBytes(block, n);
+            left -= static_cast<int64_t>(n);
+        }
+    }
+    ::close(fd);
+    Flush();
 }
 
 void ACGI::WriteTo(AStreamOutput* out) { AFormList::WriteTo(out); }

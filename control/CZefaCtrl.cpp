@@ -30,13 +30,15 @@ CZefaCtrl::CZefaCtrlFactory CZefaCtrl::factory;
 CZefaCtrl::CZefaCtrlFactory::CZefaCtrlFactory()
     : COleObjectFactory(CLSID_Zefa, &COleObjectFactory::CreateObjectOf<CZefaCtrl>, kZefaCtrlProgId) {}
 
-CZefaCtrl::CZefaCtrl() : engine(&response) {
+CZefaCtrl::CZefaCtrl() {
+    engine.sink = &response;
     InitializeIIDs(&IID_DZefa, &IID_DZefaEvents);
     ForgetGalleryFileName();
 }
 
 CZefaCtrl::~CZefaCtrl() {
     response.Deliver();
+    OutputResult();
     ForgetGalleryFileName();
     if (outputFile != nullptr) {
         CloseOutputFile();

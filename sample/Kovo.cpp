@@ -25,5 +25,6 @@ int main(int, char**)
         std::fprintf(stderr, "Kovo: cannot load Form1: %s\n", error.c_str());
         return 1;
     }
-    return failed ? 1 : 0;
+    // A page that could not be written (the control said why) is a failure too.
+    return failed || form.OutputFailed() ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/automation/TypeInfo.h"
 #include "platform/forms/CControlModule.h"
 #include "platform/forms/FormFile.h"
+#include "platform/framework/IGatheredOutput.h"
 #include "platform/framework/IPersistStoredState.h"
 #include "platform/framework/StoredState.h"
 
@@ -122,7 +123,7 @@ bool CForm::LoadForm(FormFile& file, std::span<const FormClassInfo> classes, Loa
         hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
         factory->Release();
         if (FAILED(hr) || !dispatch) return fail(who + ": cannot create " + block->ClassName() + " (" + FormatHResult(hr) + ")");
-        controls_.push_back({who, block->ClassName(), dispatch, module});
+        controls_.push_back({who, block->ClassName(), dispatch, module, nullptr});
         if (!IsOfClass(dispatch, *info))
             return fail(who + ": the object made for " + block->ClassName() + " describes another class");
 
@@ -136,14 +137,29 @@ bool CForm::LoadForm(FormFile& file, std::span<const FormClassInfo> classes, Loa
         hr = persist->Load(state);
         persist->Release();
         if (FAILED(hr)) return fail(who + ": the stored state was refused (" + FormatHResult(hr) + ")");
+
+        IGatheredOutput* output = nullptr;
+        if (SUCCEEDED(dispatch->QueryInterface(IID_IGatheredOutput, reinterpret_cast<void**>(&output))) && output) {
+            output->HoldOutput(true);
+            controls_.back().output = output;
+        }
     }
     if (onLoad) onLoad(*this, context);
+    DeliverOutput();
     return true;
+}
+
+void CForm::DeliverOutput()
+{
+    for (Entry& c : controls_)
+        if (c.output && FAILED(c.output->DeliverOutput())) outputFailed_ = true;
 }
 
 void CForm::Unload()
 {
+    DeliverOutput();
     while (!controls_.empty()) {
+        if (controls_.back().output) controls_.back().output->Release();
         controls_.back().dispatch->Release();
         controls_.pop_back();
     }

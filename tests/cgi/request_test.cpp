@@ -312,7 +312,8 @@ TEST(ACGIRequest, HugeContentLengthWithASmallBody) {
 
 TEST(ACGI, WritesToItsStreamOrStandardOutputAndNeverClosesIt) {
     ACGI standard;
-    EXPECT_EQ(standard.out, &std::cout);
+    EXPECT_EQ(standard.out, nullptr);
+    EXPECT_EQ(standard.sink, StandardOutputSink());
     EXPECT_EQ(standard.first, nullptr);
     std::ostringstream page;
     {

@@ -16,6 +16,7 @@
 #include "platform/automation/TypeInfo.h"
 #include "platform/forms/CControlModule.h"
 #include "platform/forms/FormFile.h"
+#include "platform/framework/IGatheredOutput.h"
 #include "tools/zefa-host/ModuleLocator.h"
 #include "tools/zefa-host/ScriptRunner.h"
 
@@ -165,11 +166,23 @@ int RunScript(IDispatch* control, const Options& options) {
         input = &file;
     }
 
+    // Standard output carries only what the control writes: a script read
+    // from a file (a CGI program) lets the control hold its output to the
+    // end.  A script arriving line by line sees each line's output leave.
+    IGatheredOutput* output = nullptr;
+    if (FAILED(control->QueryInterface(IID_IGatheredOutput, reinterpret_cast<void**>(&output)))) output = nullptr;
+    if (output != nullptr && input == &file) output->HoldOutput(true);
+
     ScriptRunner runner(control, persist, results, options.form != nullptr ? &form : nullptr);
     int status = 0;
     std::string line;
     for (int number = 1; std::getline(*input, line); ++number)
         if (!runner.RunLine(line, number)) status = kExitRefused;
+    if (output != nullptr) {
+        // The control has said why its output could not be written.
+        if (FAILED(output->DeliverOutput())) status = kExitFailure;
+        output->Release();
+    }
 
     persist->Release();
     if (results != stderr) std::fclose(results);
