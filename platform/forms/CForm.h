@@ -27,6 +27,8 @@
 
 class CControlModule;
 class FormFile;
+class StoredState;
+struct CompiledForm;
 struct IGatheredOutput;
 
 class CForm {
@@ -47,6 +49,9 @@ public:
     // cannot be found or loaded, or a control cannot be created or refuses
     // its state; nothing stays loaded then.
     bool Load(std::string_view text, std::span<const FormClassInfo> classes, LoadHandler onLoad,
+              void* context, std::string* error, const FormOptions& options = {});
+    // The same for a form compiled when the program was built.
+    bool Load(const CompiledForm& form, std::span<const FormClassInfo> classes, LoadHandler onLoad,
               void* context, std::string* error, const FormOptions& options = {});
     bool LoadFile(const char* path, std::span<const FormClassInfo> classes, LoadHandler onLoad,
                   void* context, std::string* error, const FormOptions& options = {});
@@ -73,6 +78,10 @@ public:
 private:
     bool LoadForm(FormFile& file, std::span<const FormClassInfo> classes, LoadHandler onLoad, void* context,
                   std::string* error, const FormOptions& options);
+    // Creates one control and hands it its stored state; false (the form
+    // unloaded, *error set) on failure.
+    bool CreateControl(const std::string& who, const std::string& className, const StoredState& state,
+                       std::span<const FormClassInfo> classes, std::string* error, const FormOptions& options);
 
     // Delivers every control's held output; remembers a failure.
     void DeliverOutput();
