@@ -99,6 +99,14 @@ HRESULT CDispatchDriver::Invoke(const char* member, uint16_t flags, const VARIAN
     DISPID id;
     HRESULT hr = Bind(member, &id);
     if (FAILED(hr)) return hr;
+    return InvokeId(id, flags, args, count, put, result);
+}
+
+HRESULT CDispatchDriver::InvokeId(DISPID id, uint16_t flags, const VARIANT* args, uint32_t count, bool put,
+                                  VARIANT* result)
+{
+    if (count > kMaxArgs) return DISP_E_BADPARAMCOUNT;
+    if (!dispatch_) return E_POINTER;
     // Automation lays the arguments out last first; the arguments stay the
     // caller's (the callee only reads them).
     VARIANT reversed[kMaxArgs];
@@ -107,7 +115,7 @@ HRESULT CDispatchDriver::Invoke(const char* member, uint16_t flags, const VARIAN
     DISPPARAMS params{count ? reversed : nullptr, put ? &putId : nullptr, count, put ? 1u : 0u};
     VARIANT local;
     VariantInit(&local);
-    hr = dispatch_->Invoke(id, flags, &params, result ? result : &local, nullptr);
+    HRESULT hr = dispatch_->Invoke(id, flags, &params, result ? result : &local, nullptr);
     VariantClear(&local);
     return hr;
 }
@@ -136,19 +144,9 @@ HRESULT CDispatchDriver::Call(const char* member, const char* text1, const char*
 
 HRESULT CDispatchDriver::CallForText(const char* member, const char* text, std::string* result)
 {
-    TextArgs a;
-    a.Add(text);
-    VARIANT r;
-    VariantInit(&r);
-    HRESULT hr = Invoke(member, DISPATCH_METHOD, a.v, 1, false, &r);
-    if (SUCCEEDED(hr)) {
-        if (r.vt == VT_BSTR && r.bstrVal)
-            result->assign(r.bstrVal, SysStringByteLen(r.bstrVal));
-        else
-            result->clear();
-    }
-    VariantClear(&r);
-    return hr;
+    DISPID id;
+    HRESULT hr = Bind(member, &id);
+    return FAILED(hr) ? hr : CallForText(id, text, result);
 }
 
 HRESULT CDispatchDriver::Get(const char* member, VARIANT* result)
@@ -163,13 +161,52 @@ HRESULT CDispatchDriver::Put(const char* member, const VARIANT& value)
 
 HRESULT CDispatchDriver::PutText(const char* member, const char* text)
 {
-    TextArgs a;
-    a.Add(text);
-    return Invoke(member, DISPATCH_PROPERTYPUT, a.v, 1, true, nullptr);
+    DISPID id;
+    HRESULT hr = Bind(member, &id);
+    return FAILED(hr) ? hr : PutText(id, text);
 }
 
 HRESULT CDispatchDriver::PutBool(const char* member, bool value)
 {
+    DISPID id;
+    HRESULT hr = Bind(member, &id);
+    return FAILED(hr) ? hr : PutBool(id, value);
+}
+
+HRESULT CDispatchDriver::Call(DISPID id, const char* text, const char* text2, uint32_t count)
+{
+    TextArgs a;
+    if (count > 0) a.Add(text);
+    if (count > 1) a.Add(text2);
+    return InvokeId(id, DISPATCH_METHOD, a.v, a.n, false, nullptr);
+}
+
+HRESULT CDispatchDriver::CallForText(DISPID id, const char* text, std::string* result)
+{
+    TextArgs a;
+    a.Add(text);
+    VARIANT r;
+    VariantInit(&r);
+    HRESULT hr = InvokeId(id, DISPATCH_METHOD, a.v, 1, false, &r);
+    if (SUCCEEDED(hr)) {
+        if (r.vt == VT_BSTR && r.bstrVal)
+            result->assign(r.bstrVal, SysStringByteLen(r.bstrVal));
+        else
+            result->clear();
+    }
+    VariantClear(&r);
+    return hr;
+}
+
+HRESULT CDispatchDriver::PutText(DISPID id, const char* text)
+{
+    TextArgs a;
+    a.Add(text);
+    return InvokeId(id, DISPATCH_PROPERTYPUT, a.v, 1, true, nullptr);
+}
+
+HRESULT CDispatchDriver::PutBool(DISPID id, bool value)
+{
     VARIANT v = VariantFromBool(value);
-    return Invoke(member, DISPATCH_PROPERTYPUT, &v, 1, true, nullptr);
+    return InvokeId(id, DISPATCH_PROPERTYPUT, &v, 1, true, nullptr);
 }

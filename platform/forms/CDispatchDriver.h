@@ -30,6 +30,12 @@ public:
     // A method with one text argument and a text result.
     HRESULT CallForText(const char* member, const char* text, std::string* result);
 
+    // The same by identifier, for a host that bound the name once (Bind).
+    HRESULT Call(DISPID id, const char* text = nullptr, const char* text2 = nullptr, uint32_t count = 0);
+    HRESULT CallForText(DISPID id, const char* text, std::string* result);
+    HRESULT PutText(DISPID id, const char* text);
+    HRESULT PutBool(DISPID id, bool value);
+
     // Property reads and writes.
     HRESULT Get(const char* member, VARIANT* result);
     HRESULT Put(const char* member, const VARIANT& value);
@@ -39,6 +45,7 @@ public:
 private:
     HRESULT Invoke(const char* member, uint16_t flags, const VARIANT* args, uint32_t count, bool put,
                    VARIANT* result);
+    HRESULT InvokeId(DISPID id, uint16_t flags, const VARIANT* args, uint32_t count, bool put, VARIANT* result);
 
     // Bound names, found by the caller's pointer first (hosts pass the same
     // literal again) and then by text.  A pointer alone proves nothing: a
