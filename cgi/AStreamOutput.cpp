@@ -20,10 +20,19 @@ public:
 StdoutSink standardOutput;
 
 inline void Put(AStreamOutput& o, const char* data, std::size_t length) {
-    if (o.out != nullptr)
+    if (o.out != nullptr) {
         o.out.Write(data, length);
-    else
-        o.sink->Put(data, length);
+        return;
+    }
+    AOutputSink* sink = o.sink;
+    // Straight into the sink's buffer when it fits: a page is hundreds of
+    // small pieces (Kovo: 366; about 8,000 instructions a page, bench/kovo).
+    if (static_cast<std::size_t>(sink->roomEnd - sink->room) >= length) {
+        std::memcpy(sink->room, data, length);
+        sink->room += length;
+        return;
+    }
+    sink->Put(data, length);
 }
 
 }  // namespace

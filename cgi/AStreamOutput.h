@@ -19,12 +19,17 @@
 // do not translate line ends, so it leaves the stream as it is.
 std::ostream& BinaryMode(std::ostream& stream);
 
-// Where the bytes go while no stream is handed in.
+// Where the bytes go while no stream is handed in.  A sink may offer a
+// window of free buffer space (room, roomEnd) that writers fill directly;
+// Put takes what does not fit.
 class AOutputSink {
 public:
     virtual void Put(const char* data, std::size_t length) = 0;
     // A flush point of the writer.
     virtual void Flush() = 0;
+
+    char* room = nullptr;
+    char* roomEnd = nullptr;
 
 protected:
     ~AOutputSink() = default;

@@ -42,7 +42,7 @@ void ResponseBuffer::HandOn(const char* data, std::size_t length) {
 }
 
 void ResponseBuffer::Put(const char* data, std::size_t length) {
-    if (length > sizeof space_ - used_) {
+    if (length > static_cast<std::size_t>(roomEnd - room)) {
         Deliver();
         if (length >= sizeof space_) {
             // Gathering would only copy it: pass it on whole, after what came before.
@@ -50,14 +50,14 @@ void ResponseBuffer::Put(const char* data, std::size_t length) {
             return;
         }
     }
-    std::memcpy(space_ + used_, data, length);
-    used_ += length;
+    std::memcpy(room, data, length);
+    room += length;
 }
 
 void ResponseBuffer::Deliver() {
-    if (used_ == 0) return;
-    HandOn(space_, used_);
-    used_ = 0;
+    if (room == space_) return;
+    HandOn(space_, Used());
+    room = space_;
 }
 
 void ResponseBuffer::SetTarget(LockedOutputFile* file) {

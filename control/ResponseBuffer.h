@@ -19,7 +19,7 @@ class ResponseBuffer final : public AOutputSink {
 public:
     static constexpr std::size_t kBound = 64 * 1024;
 
-    ResponseBuffer() = default;
+    ResponseBuffer() { room = space_; roomEnd = space_ + sizeof space_; }
     ~ResponseBuffer() { Deliver(); }
     ResponseBuffer(const ResponseBuffer&) = delete;
     ResponseBuffer& operator=(const ResponseBuffer&) = delete;
@@ -47,12 +47,12 @@ public:
 
 private:
     void HandOn(const char* data, std::size_t length);
+    std::size_t Used() const { return static_cast<std::size_t>(room - space_); }
 
     LockedOutputFile* target_ = nullptr;  // null: standard output
     bool holding_ = false;
     bool targetFailed_ = false;  // the current target refused a write
     int error_ = 0;
     bool errorInFile_ = false;
-    std::size_t used_ = 0;
-    char space_[kBound];
+    char space_[kBound];  // gathered bytes up to `room`
 };

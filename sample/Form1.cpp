@@ -51,7 +51,7 @@ private:
     {
         if (failed_) return false;
         if (bound_[m]) return true;
-        bound_[m] = Checked(m, driver_.Bind(kMemberNames[m], &ids_[m]));
+        bound_[m] = Checked(m, driver_.Lookup(kMemberNames[m], &ids_[m]));
         return bound_[m];
     }
     bool Checked(Member m, HRESULT hr)

@@ -92,6 +92,12 @@ HRESULT CDispatchDriver::Bind(const char* member, DISPID* id)
     return S_OK;
 }
 
+HRESULT CDispatchDriver::Lookup(const char* member, DISPID* id)
+{
+    if (!dispatch_ || !member) return E_POINTER;
+    return dispatch_->GetIDsOfNames(&member, 1, id);
+}
+
 HRESULT CDispatchDriver::Invoke(const char* member, uint16_t flags, const VARIANT* args, uint32_t count,
                                 bool put, VARIANT* result)
 {

@@ -21,6 +21,9 @@ public:
 
     // The identifier of a member name.
     HRESULT Bind(const char* member, DISPID* id);
+    // The same asked of the control each time, for a host that keeps the
+    // identifier itself.
+    HRESULT Lookup(const char* member, DISPID* id);
 
     // Calls a method with arguments in parameter order; result may be null.
     HRESULT Call(const char* member, const VARIANT* args, uint32_t count, VARIANT* result);
