@@ -22,10 +22,11 @@ bool CompiledState::At(uint32_t index, StoredValue* out) const {
 
 bool CompiledState::Find(const char* name, StoredValue* out) const {
     if (!name) return false;
+    const uint32_t hash = HashName(name);
     const std::size_t n = values_.size();
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = (next_ + k) % n;
-        if (!NamesEqual(values_[i].name, name)) continue;
+        if (values_[i].hash != hash || !NamesEqual(values_[i].name, name)) continue;
         next_ = i + 1;
         if (out) ViewValue(values_[i], out);
         return true;
