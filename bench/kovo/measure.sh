@@ -95,6 +95,15 @@ echo "Kovo / static plain C instructions: $(ratio "$(ir Kovo)" "$(ir static_kovo
 echo "Kovo / dlopen skeleton instructions: $(ratio "$(ir Kovo)" "$(ir dlopen_kovo)")"
 echo "Kovo / plain C instructions: $(ratio "$(ir Kovo)" "$(ir plain_kovo)")"
 echo "plain C loading Zefa.so / plain C instructions: $(ratio "$(ir load_kovo)" "$(ir plain_kovo)")"
+if command -v strace >/dev/null; then
+  echo
+  echo "== write calls per request (strace)"
+  for program in Kovo plain_kovo; do
+    "${cgi_env[@]}" strace -f -qq -e trace=write -o "$work/$program.strace" "$(exe_of "$program")" >/dev/null
+    printf '%-12s %6s\n' "$program" "$(grep -c 'write(1,' "$work/$program.strace")"
+  done
+fi
+
 echo
 echo "== lighttpd (mod_cgi), wrk with 32 connections, ${seconds}s each"
 mkdir -p "$work/cgi-bin" "$work/htdocs"

@@ -64,8 +64,16 @@ for program in engine_request plain_request static_request dlopen_request; do
     "$exe" "$wanted" <"$work/body" >/dev/null 2>"$work/$program.log"
   instructions=$(sed -n 's/^summary: *//p' "$work/$program.out")
   peak=$( { /usr/bin/time -f %M "$exe" "$wanted" <"$work/body" >/dev/null; } 2>&1 | tail -n 1)
+  echo "$instructions $peak" >"$work/$program.figures"
   awk -v p="$program" -v i="$instructions" -v s="$size" -v m="$peak" \
     'BEGIN { printf "%-16s %14d %14.2f %12d\n", p, i, i / s, m }'
   if [ -n "${ZEFA_KEEP_PROFILE:-}" ]; then cp "$work/$program.out" "$ZEFA_KEEP_PROFILE.$program"; fi
 done
+for yardstick in static_request dlopen_request plain_request; do
+  read -r ei ep <"$work/engine_request.figures"
+  read -r yi yp <"$work/$yardstick.figures"
+  awk -v y="$yardstick" -v ei="$ei" -v ep="$ep" -v yi="$yi" -v yp="$yp" \
+    'BEGIN { printf "engine_request / %-15s instructions %.2f, peak %.2f\n", y, ei / yi, ep / yp }'
+done
+echo "goals: at most 30 instructions a body byte, a peak of at most 6.0 MB (6,144 KiB)"
 echo "engine_request after reading, $("$build/bench/resident_request" "$wanted" <"$work/body")"

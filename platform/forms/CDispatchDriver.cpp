@@ -7,14 +7,38 @@ namespace {
 
 constexpr uint32_t kMaxArgs = 8;
 
-// Owns the host strings made for one call's text arguments.
+// The host strings of one call's text arguments.  The callee only reads an
+// argument, so a short one is laid out as a host string (length, bytes,
+// NUL) in the call's own space instead of a heap block: Kovo passes 38
+// texts a page (about 7,000 instructions, bench/kovo).
 struct TextArgs {
     VARIANT v[2];
+    bool owned[2] = {false, false};
     uint32_t n = 0;
-    void Add(const char* text) { v[n++] = VariantFromText(text); }
+    std::size_t used = 0;
+    alignas(8) char space[256];
+    void Add(const char* text)
+    {
+        const std::size_t length = text ? std::strlen(text) : 0;
+        if (text && length + sizeof(uint32_t) + 1 <= sizeof space - used) {
+            const uint32_t prefix = static_cast<uint32_t>(length);
+            char* block = space + used;
+            std::memcpy(block, &prefix, sizeof prefix);
+            std::memcpy(block + sizeof prefix, text, length + 1);
+            used += (sizeof prefix + length + 1 + 7) & ~std::size_t{7};
+            VariantInit(&v[n]);
+            v[n].vt = VT_BSTR;
+            v[n].bstrVal = block + sizeof prefix;
+            owned[n++] = false;
+            return;
+        }
+        v[n] = VariantFromText(text);
+        owned[n++] = true;
+    }
     ~TextArgs()
     {
-        for (uint32_t i = 0; i < n; ++i) VariantClear(&v[i]);
+        for (uint32_t i = 0; i < n; ++i)
+            if (owned[i]) VariantClear(&v[i]);
     }
 };
 
