@@ -19,21 +19,7 @@ public:
 
 StdoutSink standardOutput;
 
-inline void Put(AStreamOutput& o, const char* data, std::size_t length) {
-    if (o.out != nullptr) {
-        o.out.Write(data, length);
-        return;
-    }
-    AOutputSink* sink = o.sink;
-    // Straight into the sink's buffer when it fits: a page is hundreds of
-    // small pieces (Kovo: 366; about 8,000 instructions a page, bench/kovo).
-    if (static_cast<std::size_t>(sink->roomEnd - sink->room) >= length) {
-        std::memcpy(sink->room, data, length);
-        sink->room += length;
-        return;
-    }
-    sink->Put(data, length);
-}
+inline void Put(AStreamOutput& o, const char* data, std::size_t length) { o.WriteBytes(data, length); }
 
 }  // namespace
 
@@ -44,7 +30,12 @@ void AStreamOutput::Write(const char* text) {
     Put(*this, text, std::strlen(text));
 }
 
-void AStreamOutput::WriteBytes(const char* data, std::size_t length) { Put(*this, data, length); }
+void AStreamOutput::WriteElsewhere(const char* data, std::size_t length) {
+    if (out != nullptr)
+        out.Write(data, length);
+    else
+        sink->Put(data, length);
+}
 
 void AStreamOutput::WriteInt(int64_t value) {
     char digits[24];

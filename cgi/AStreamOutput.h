@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 
 #include "foundation/ABase.h"
@@ -78,8 +79,20 @@ public:
 
     // The text, or "(null)" for an absent text.
     void Write(const char* text);
-    // Exactly `length` bytes, which may include NUL bytes.
-    void WriteBytes(const char* data, std::size_t length);
+    // Exactly `length` bytes, which may include NUL bytes.  Straight into
+    // the sink's free space when they fit: a page is hundreds of small
+    // pieces (Kovo: 366; about 8,000 instructions a page, bench/kovo).
+    void WriteBytes(const char* data, std::size_t length) {
+        if (out == nullptr && static_cast<std::size_t>(sink->roomEnd - sink->room) >= length) {
+            std::memcpy(sink->room, data, length);
+            sink->room += length;
+            return;
+        }
+        WriteElsewhere(data, length);
+    }
+    // A literal, its length known where it is written.
+    template <std::size_t N>
+    void WriteText(const char (&text)[N]) { WriteBytes(text, N - 1); }
     // A signed number in decimal, whatever formatting the stream was left in.
     void WriteInt(int64_t value);
     // A line feed, then a flush.
@@ -93,4 +106,7 @@ public:
 
     AOutputStream out;                       // the stream handed in, or null: sink
     AOutputSink* sink = StandardOutputSink();  // never null
+
+private:
+    void WriteElsewhere(const char* data, std::size_t length);
 };
