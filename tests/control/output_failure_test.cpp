@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -40,6 +41,18 @@ TEST_F(OutputFailure, AFileThatCannotBeOpenedIsReportedAndTheOutputStaysOnStanda
     EXPECT_EQ(missing.status, 0);
     EXPECT_NE(missing.err.find("No such file or directory; the output stays on standard output"), std::string::npos)
         << missing.err;
+
+    // Without write permission (root may write anyway).
+    if (geteuid() != 0) {
+        const std::string readOnly = dir + "/read-only.html";
+        WriteFile(readOnly, "kept");
+        ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+        ProcessResult denied = RunProcess({kHost}, {}, "OutputFile = \"" + readOnly + "\"\nInit\nHTMLOut = \"x\"\n");
+        EXPECT_EQ(denied.status, 0);
+        EXPECT_EQ(denied.out, "x\n");
+        EXPECT_NE(denied.err.find(readOnly + ": Permission denied"), std::string::npos) << denied.err;
+        EXPECT_EQ(ReadFile(readOnly), "kept");
+    }
 }
 
 TEST_F(OutputFailure, AFullFileSystemIsAnErrorOfTheProgram) {
