@@ -13,7 +13,7 @@ constexpr char kNullText[] = "(null)";
 
 class StdoutSink final : public AOutputSink {
 public:
-    void Put(const char* data, std::size_t length) override { fwrite_unlocked(data, 1, length, stdout); }
+    void Put(const char* data, std::size_t length) override { std::fwrite(data, 1, length, stdout); }
     void Flush() override { std::fflush(stdout); }
 };
 

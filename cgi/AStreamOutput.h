@@ -29,11 +29,15 @@ public:
     // A flush point of the writer.
     virtual void Flush() = 0;
 
-    char* room = nullptr;
-    char* roomEnd = nullptr;
+    // No room at all by default (never null: an empty write may copy nothing there).
+    char* room = &noRoom_;
+    char* roomEnd = &noRoom_;
 
 protected:
     ~AOutputSink() = default;
+
+private:
+    inline static char noRoom_ = 0;
 };
 
 // The sink of standard output: stdout's own buffer, so that the program's
