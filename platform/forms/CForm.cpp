@@ -7,7 +7,6 @@
 #include "platform/automation/TypeInfo.h"
 #include "platform/forms/CControlModule.h"
 #include "platform/forms/CompiledForm.h"
-#include "platform/forms/FormFile.h"
 #include "platform/framework/IGatheredOutput.h"
 #include "platform/framework/IPersistStoredState.h"
 #include "platform/framework/StoredState.h"
@@ -40,74 +39,11 @@ bool IsOfClass(IDispatch* dispatch, const FormClassInfo& info)
     return ok;
 }
 
-void Collect(FormBlock* block, std::vector<FormBlock*>* out)
-{
-    for (FormBlock* child : block->Children()) {
-        out->push_back(child);
-        Collect(child, out);
-    }
-}
-
 }  // namespace
 
 CForm::CForm() = default;
 
 CForm::~CForm() { Unload(); }
-
-bool CForm::LoadFile(const char* path, std::span<const FormClassInfo> classes, LoadHandler onLoad,
-                     void* context, std::string* error, const FormOptions& options)
-{
-    Unload();
-    FormFile file;
-    std::string readError;
-    if (!file.ReadFile(path, &readError)) {
-        if (error) *error = std::string(path ? path : "(null)") + ": " + readError;
-        return false;
-    }
-    return LoadForm(file, classes, onLoad, context, error, options);
-}
-
-bool CForm::Load(std::string_view text, std::span<const FormClassInfo> classes, LoadHandler onLoad,
-                 void* context, std::string* error, const FormOptions& options)
-{
-    Unload();
-    FormFile file;
-    std::string parseError;
-    if (!file.Parse(text, &parseError)) {
-        if (error) *error = "form file: " + parseError;
-        return false;
-    }
-    return LoadForm(file, classes, onLoad, context, error, options);
-}
-
-bool CForm::LoadForm(FormFile& file, std::span<const FormClassInfo> classes, LoadHandler onLoad, void* context,
-                     std::string* error, const FormOptions& options)
-{
-    auto fail = [&](const std::string& message) {
-        if (error) *error = message;
-        Unload();
-        return false;
-    };
-    FormBlock* form = file.Form();
-    if (!form) return fail("the form file holds no form");
-    name_ = form->Name();
-    StoredValue caption;
-    caption_ = form->FindProperty("Caption", &caption) && caption.kind == StoredKind::Text ? caption.text : "";
-    loaded_ = true;
-
-    std::vector<FormBlock*> blocks;
-    Collect(form, &blocks);
-    for (FormBlock* block : blocks) {
-        // The stored state of the control: what the file holds, the rest
-        // takes its defaults.
-        StoredState state;
-        block->GetState(state);
-        if (!CreateControl(block->Name(), block->ClassName(), state, classes, error, options)) return false;
-    }
-    if (onLoad) onLoad(*this, context);
-    DeliverOutput();
-    return true;
-}
 
 bool CForm::Load(const CompiledForm& compiled, std::span<const FormClassInfo> classes, LoadHandler onLoad,
                  void* context, std::string* error, const FormOptions& options)
