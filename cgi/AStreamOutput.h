@@ -85,7 +85,7 @@ public:
     void Write(const char* text);
     // Exactly `length` bytes, which may include NUL bytes.  Straight into
     // the sink's free space when they fit: a page is hundreds of small
-    // pieces (Kovo: 366; about 8,000 instructions a page, bench/kovo).
+    // pieces (Kovo: 366; about 20,000 instructions a page, bench/kovo).
     void WriteBytes(const char* data, std::size_t length) {
         if (out == nullptr && static_cast<std::size_t>(sink->roomEnd - sink->room) >= length) {
             std::memcpy(sink->room, data, length);

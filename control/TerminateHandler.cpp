@@ -2,7 +2,7 @@
 // calls when an exception escapes where none may (nothing is thrown across
 // the dispatch interface).  Defining it here keeps the run time's verbose
 // handler out of the module, and with it the demangler and its 222
-// relocated tables (about 3,800 instructions per load, bench/kovo).
+// relocated tables (about 2,500 instructions per load, bench/kovo).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>

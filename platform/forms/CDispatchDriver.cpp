@@ -10,7 +10,7 @@ constexpr uint32_t kMaxArgs = 8;
 // The host strings of one call's text arguments.  The callee only reads an
 // argument, so a short one is laid out as a host string (length, bytes,
 // NUL) in the call's own space instead of a heap block: Kovo passes 38
-// texts a page (about 7,000 instructions, bench/kovo).
+// texts a page (about 5,000 instructions, bench/kovo).
 struct TextArgs {
     VARIANT v[2];
     bool owned[2] = {false, false};

@@ -11,7 +11,7 @@
 #include "platform/framework/StoredState.h"
 
 struct CompiledValue {
-    uint32_t hash;  // HashName(name), computed when the program is compiled
+    uint32_t hash;  // HashName(name), computed when the program is compiled (1,600 instructions, bench/kovo)
     const char* name;
     StoredKind kind;
     const char* text;  // Text: its bytes and a NUL; otherwise ""
