@@ -1,15 +1,16 @@
 // ACGI: reading a CGI request into fields, and copying files to the output.
 #include "cgi/ACGI.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <new>
 
 #include "base/IntegerText.h"
@@ -17,11 +18,9 @@
 namespace {
 
 constexpr char kNullText[] = "(null)";
-constexpr std::streamsize kCopyBlock = 1536;
+constexpr int64_t kCopyBlock = 1536;
 
 }  // namespace
-
-ACGI::ACGI(std::ostream* out) : AHTML(out) {}
 
 const char* ACGI::Env(const char* name) {
     const char* text = name != nullptr ? std::getenv(name) : nullptr;
@@ -32,13 +31,21 @@ bool ACGI::IsGetRequest() { return std::strstr(Env("REQUEST_METHOD"), "GET") != 
 
 bool ACGI::IsPostRequest() { return std::strstr(Env("REQUEST_METHOD"), "POST") != nullptr; }
 
-int32_t ACGI::ReadRequest(std::istream* input) {
+int32_t ACGI::ReadRequest() {
+    return ReadFromEnvironment([](AFormList& list, int32_t length) { return list.ReadStandardInput(length); });
+}
+
+int32_t ACGI::ReadFromEnvironment(int32_t (*readBody)(AFormList& list, int32_t length)) {
     int32_t added = 0;
     try {
-        added = ReadAll(input);
+        added = ReadFields(readBody);
     } catch (const std::bad_alloc&) {
         Refuse(ARefusal::kNoMemory);
     }
+    return EndRead(added);
+}
+
+int32_t ACGI::EndRead(int32_t added) {
     if (Refusal() != ARefusal::kNone && exitOnRefusal_) {
         RefuseRequest();
         std::_Exit(kRefusedExitStatus);  // the request was not read whole: no page for it
@@ -60,11 +67,10 @@ void ACGI::RefuseRequest() {
     std::fflush(stderr);
 }
 
-int32_t ACGI::ReadAll(std::istream* input) {
+int32_t ACGI::ReadFields(int32_t (*readBody)(AFormList& list, int32_t length)) {
     int32_t added = 0;
     const char* cookie = Env("HTTP_COOKIE");
     if (std::strstr(cookie, kNullText) == nullptr) added += ReadString(cookie);
-    if (input != nullptr) return added + ReadStream(input, -1);
     if (IsGetRequest()) {
         added += ReadString(Env("QUERY_STRING"));
     } else if (IsPostRequest()) {
@@ -72,7 +78,7 @@ int32_t ACGI::ReadAll(std::istream* input) {
         // a second line of it, or bytes past its declared length.
         if (!bodyTaken_) {
             bodyTaken_ = true;
-            added += ReadStream(&std::cin, base::ParseDecimal32(Env("CONTENT_LENGTH")));
+            added += readBody(*this, base::ParseDecimal32(Env("CONTENT_LENGTH")));
         }
         added += ReadString(Env("QUERY_STRING"));
     }
@@ -84,27 +90,42 @@ void ACGI::SendFile(const char* type, const char* subtype, const char* path) {
     // A type that would get no header must not send the file without one:
     // its bytes would be read as header lines.
     if (type != nullptr && subtype != nullptr && (!IsHeaderText(type) || !IsHeaderText(subtype))) return;
-    // A directory opens here like a file, measures as a huge size and reads
-    // nothing: it must not get a header.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return;
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open()) return;
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (size < 0 || !file) return;  // not a file that can be measured (a pipe)
+    // Not blocking on open: a FIFO must not hang the program.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat status;
+    // Only a regular file has a length to announce (a directory, a device
+    // such as /dev/zero, a FIFO or a socket gets nothing at all).
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    const int64_t size = status.st_size;
     if (type != nullptr && subtype != nullptr) WriteMimeHeader(type, subtype, size);
     Apply(BinaryMode);
     char block[kCopyBlock];
-    // A read error ends the copy as the end of the file does.
-    while (file) {
-        file.read(block, kCopyBlock);
-        std::streamsize count = file.gcount();
-        if (count > 0) out->write(block, count);
+    // Exactly the length measured: a file that grows meanwhile gives no byte
+    // more, one that shrinks (or fails to read) is made up with zero bytes,
+    // so what follows in the response stays where the header says.
+    int64_t left = size;
+    while (left > 0) {
+        const auto want = static_cast<std::size_t>(left < kCopyBlock ? left : kCopyBlock);
+        ssize_t got = ::read(fd, block, want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        WriteBytes(block, static_cast<std::size_t>(got));
+        left -= got;
     }
-    file.close();
-    out->flush();
+    if (left > 0) {
+        std::memset(block, 0, sizeof block);
+        while (left > 0) {
+            const auto n = static_cast<std::size_t>(left < kCopyBlock ? left : kCopyBlock);
+            WriteBytes(block, n);
+            left -= static_cast<int64_t>(n);
+        }
+    }
+    ::close(fd);
+    Flush();
 }
 
 void ACGI::WriteTo(AStreamOutput* out) { AFormList::WriteTo(out); }

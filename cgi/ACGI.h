@@ -5,8 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
-#include <ostream>
+#include <iosfwd>
 
 #include "cgi/ACookie.h"
 #include "cgi/AFormList.h"
@@ -17,20 +16,23 @@ public:
     // Output to stream, or to standard output when none is given.  (A class
     // derived from ACGI constructs the virtual base AHTML itself: pass the
     // stream to AHTML(stream) in its own initializer list.)
-    explicit ACGI(std::ostream* out = nullptr);
+    ACGI() = default;
+    explicit ACGI(AOutputStream out) : AHTML(out) {}
     ~ACGI() override = default;
 
     // Reads HTTP_COOKIE, then (with input) one line of input, or the
     // QUERY_STRING of a GET, or the body on standard input and then the
     // QUERY_STRING of a POST.  The body is read by the first POST run only.
-    // The number of fields appended.
+    // The number of fields appended.  Without an argument, standard input is
+    // read through C stdio; with a null input, through std::cin.
     //
     // A request past the field list's limits (SetLimits), or one the machine
     // has no memory for, is refused as a whole: with ExitOnRefusal (the
     // default) the program answers it with RefuseRequest and ends with
     // kRefusedExitStatus; without, ReadRequest returns and Refusal() says
     // why, and the caller must not answer the request as if it were whole.
-    int32_t ReadRequest(std::istream* input = nullptr);
+    int32_t ReadRequest();
+    int32_t ReadRequest(std::istream* input);
     bool ExitOnRefusal() const { return exitOnRefusal_; }
     void SetExitOnRefusal(bool exit) { exitOnRefusal_ = exit; }
     // The answer to a refused request: "413 Request Entity Too Large" (a
@@ -42,9 +44,10 @@ public:
     // REQUEST_METHOD contains "GET" / "POST" (case-sensitive).
     bool IsGetRequest();
     bool IsPostRequest();
-    // Copies the file at path to the output unchanged, after a MIME header
-    // with its length when type and subtype are both given.  Nothing at all
-    // when the file cannot be opened.
+    // Copies the regular file at path to the output unchanged, after a MIME
+    // header with its length when type and subtype are both given: exactly
+    // the length measured at the start, whatever the file does meanwhile.
+    // Nothing at all when the file cannot be opened or is not a regular file.
     void SendFile(const char* type, const char* subtype, const char* path);
 
     // The fields as a query string (as AFormList writes them).
@@ -56,8 +59,12 @@ public:
     ACookie cookies;  // empty; written by WriteHtmlHeader when a caller asks
 
 private:
-    int32_t ReadAll(std::istream* input);
+    int32_t ReadFromEnvironment(int32_t (*readBody)(AFormList& list, int32_t length));
+    int32_t ReadFields(int32_t (*readBody)(AFormList& list, int32_t length));
+    // After a read: a refused request is answered and, with ExitOnRefusal,
+    // ends the program.
+    int32_t EndRead(int32_t added);
 
-    bool bodyTaken_ = false;
-    bool exitOnRefusal_ = true;  // a POST body was read from standard input
+    bool bodyTaken_ = false;     // a POST body was read from standard input
+    bool exitOnRefusal_ = true;
 };

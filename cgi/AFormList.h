@@ -43,6 +43,8 @@ public:
     // std::cin while it shares standard input with C stdio, reads standard
     // input directly.  Memory use follows what arrives, not length.
     int32_t ReadStream(std::istream* input, int32_t length);
+    // ReadStream of standard input through C stdio, with no C++ stream.
+    int32_t ReadStandardInput(int32_t length);
 
     // The fields as one query string: name=value separated by "&", values
     // URL-encoded.

@@ -57,13 +57,13 @@ void AHTML::WriteMimeHeader(const char* type, const char* subtype, int64_t lengt
 
 void AHTML::WriteHtmlHeader(ACookie* cookies) {
     headerWritten_ = true;
-    Write(kStatusAndVersion);
-    Write("Content-Type: text/html\n");
+    WriteText(kStatusAndVersion);
+    WriteText("Content-Type: text/html\n");
     if (cookies != nullptr) {
         cookies->WriteTo(this);
-        Write("\n");
+        WriteText("\n");
     }
-    Write("\n");
+    WriteText("\n");
 }
 
 void AHTML::WriteErrorHeader(const char* status) {
@@ -74,36 +74,36 @@ void AHTML::WriteErrorHeader(const char* status) {
 }
 
 void AHTML::Title(const char* text) {
-    Write("<TITLE>");
+    WriteText("<TITLE>");
     Write(text);
-    Write("</TITLE>");
+    WriteText("</TITLE>");
     EndLine();
 }
 
 void AHTML::Body(AElementPairList* list) {
-    Write("<BODY ");
-    Write(" ");
+    WriteText("<BODY ");
+    WriteText(" ");
     if (list != nullptr) list->WriteTo(this);
-    Write(">");
+    WriteText(">");
     EndLine();
 }
 
 void AHTML::StartTag(const char* name, const char* attrs) {
     if (name == nullptr) return;
-    Write("<");
+    WriteText("<");
     Write(name);
     if (attrs != nullptr) {
-        Write(" ");
+        WriteText(" ");
         Write(attrs);
     }
-    Write(">");
+    WriteText(">");
 }
 
 void AHTML::EndTag(const char* name) {
     if (name == nullptr) return;
-    Write("</");
+    WriteText("</");
     Write(name);
-    Write(">");
+    WriteText(">");
 }
 
 void AHTML::DoTag(const char* name, const char* attrs, const char* text) {
@@ -114,13 +114,13 @@ void AHTML::DoTag(const char* name, const char* attrs, const char* text) {
 }
 
 void AHTML::StartScript(const char* lang) {
-    Write("<SCRIPT LANGUAGE=");
+    WriteText("<SCRIPT LANGUAGE=");
     WriteQuoted(lang != nullptr ? lang : "JavaScript");
-    Write("><!-- Hide from older browsers");
+    WriteText("><!-- Hide from older browsers");
     EndLine();
 }
 
 void AHTML::EndScript() {
-    Write("//--></SCRIPT>");
+    WriteText("//--></SCRIPT>");
     EndLine();
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 
 #include "foundation/AStreamOutput.h"
 
@@ -13,7 +12,8 @@ class AElementPairList;
 
 class AHTML : public AStreamOutput {
 public:
-    explicit AHTML(std::ostream* stream = nullptr) : AStreamOutput(stream) {}
+    AHTML() = default;
+    explicit AHTML(AOutputStream stream) : AStreamOutput(stream) {}
     ~AHTML() override = default;
 
     // Status line, MIME version, "Content-Type: type/subtype", then the

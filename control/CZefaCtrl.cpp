@@ -30,7 +30,8 @@ CZefaCtrl::CZefaCtrlFactory CZefaCtrl::factory;
 CZefaCtrl::CZefaCtrlFactory::CZefaCtrlFactory()
     : COleObjectFactory(CLSID_Zefa, &COleObjectFactory::CreateObjectOf<CZefaCtrl>, kZefaCtrlProgId) {}
 
-CZefaCtrl::CZefaCtrl() : engine(&response) {
+CZefaCtrl::CZefaCtrl() {
+    engine.sink = &response;
     engine.SetExitOnRefusal(false);  // Init answers a refused request itself (it delivers first)
     InitializeIIDs(&IID_DZefa, &IID_DZefaEvents);
     ForgetGalleryFileName();
@@ -38,6 +39,7 @@ CZefaCtrl::CZefaCtrl() : engine(&response) {
 
 CZefaCtrl::~CZefaCtrl() {
     response.Deliver();
+    OutputResult();
     ForgetGalleryFileName();
     if (outputFile != nullptr) {
         CloseOutputFile();

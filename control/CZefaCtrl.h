@@ -16,17 +16,18 @@
 #include <span>
 
 #include "cgi/ACGI.h"
-#include "control/ResponseStream.h"
+#include "control/ResponseBuffer.h"
 #include "platform/automation/TypeInfo.h"
 #include "platform/framework/COleControl.h"
 #include "platform/framework/COleObjectFactory.h"
 #include "platform/framework/CString.h"
+#include "platform/framework/IGatheredOutput.h"
 
 class ACanvas;
 class AFormItem;
 class LockedOutputFile;
 
-class CZefaCtrl : public COleControl {
+class CZefaCtrl : public COleControl, public IGatheredOutput {
 public:
     CZefaCtrl();
     ~CZefaCtrl() override;
@@ -65,8 +66,19 @@ public:
     // the digits and a NUL (kHtmlColorSize bytes of room).
     static void ToHtmlColor(const char* text, char* html);
 
-    // Every call's output is delivered before the call returns to the host.
+    // Every call's output is delivered before the call returns to the host,
+    // unless the host holds it (IGatheredOutput).  The call during which a
+    // write of the output failed answers the failure.
     HRESULT Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result, uint32_t* argError) override;
+
+    // One reference count for all interfaces, IGatheredOutput among them.
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    uint32_t AddRef() override { return COleControl::AddRef(); }
+    uint32_t Release() override { return COleControl::Release(); }
+
+    // IGatheredOutput (CZefaCtrlRequest.cpp).
+    HRESULT HoldOutput(bool hold) override;
+    HRESULT DeliverOutput() override;
 
     // Framework overridables.
     const TypeDesc& GetDispatchDesc() const override { return dispatchType; }
@@ -160,6 +172,9 @@ private:
     static BSTR GetEnvironmentText(const char* variable);
     // Closes and destroys the output file and returns the output to standard output.
     void CloseOutputFile();
+    // S_OK while all output was written; otherwise the failure, said on
+    // standard error the first time it is seen.
+    HRESULT OutputResult();
 
     // --- HTML members (CZefaCtrlHtml.cpp) ---
     void DoAuthor(const char* htmlText);
@@ -302,8 +317,9 @@ private:
     int32_t bodyLeftMargin = -1;
     int32_t bodyRightMargin = -1;
     BOOL useWebStyle = FALSE;
-    ResponseStream response;               // the engine's stream: standard output or the output file
+    ResponseBuffer response;               // the engine's sink: standard output or the output file
     ACGI engine;                           // all output goes through its stream
+    bool outputFailureSaid = false;        // OutputResult has reported the failed write
     CString outputFileName;                // OutputFile
     LockedOutputFile* outputFile = nullptr;  // owned; the open output file, or null
 };

@@ -146,8 +146,9 @@ constexpr MemberDesc CZefaCtrl::dispatchMembers[] = {
 
 HRESULT CZefaCtrl::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result, uint32_t* argError) {
     HRESULT hr = COleControl::Invoke(id, flags, params, result, argError);
-    response.Deliver();
-    return hr;
+    if (!response.Holding()) response.Deliver();
+    HRESULT written = outputFailureSaid ? S_OK : OutputResult();
+    return FAILED(written) ? written : hr;
 }
 
 const TypeDesc CZefaCtrl::dispatchType = {

@@ -80,8 +80,8 @@ void CZefaCtrl::DoBreak() { engine.StartTag("BR"); }
 
 // --- comments: plain text, not tags ---------------------------------------
 
-void CZefaCtrl::StartComment() { engine.Write("<!-- "); }
-void CZefaCtrl::EndComment() { engine.Write(" --!>"); }
+void CZefaCtrl::StartComment() { engine.WriteText("<!-- "); }
+void CZefaCtrl::EndComment() { engine.WriteText(" --!>"); }
 
 void CZefaCtrl::DoComment(const char* htmlText) {
     StartComment();
@@ -137,11 +137,11 @@ void CZefaCtrl::StartBody() {
     }
     engine.Body(&attributes);
     if (useWebStyle) {
-        engine.Write("<BGSOUND LOOP = ");
+        engine.WriteText("<BGSOUND LOOP = ");
         engine.WriteInt(backgroundSoundLoop);
-        engine.Write(" SRC = ");
+        engine.WriteText(" SRC = ");
         engine.Write(backgroundSoundFile);
-        engine.Write(" >");
+        engine.WriteText(" >");
         engine.EndLine();
         engine.SendFile(nullptr, nullptr, pageHeaderFile);
     }
@@ -184,9 +184,9 @@ void CZefaCtrl::DoTag(const char* ATag, const char* htmlText) { engine.DoTag(ATa
 
 void CZefaCtrl::StartStyled(const char* tag, const char* htmlColor) {
     if (useWebStyle) {
-        engine.Write("<FONT COLOR = ");
+        engine.WriteText("<FONT COLOR = ");
         engine.Write(htmlColor);
-        engine.Write(">");
+        engine.WriteText(">");
         engine.EndLine();
     }
     engine.StartTag(tag);
@@ -194,7 +194,7 @@ void CZefaCtrl::StartStyled(const char* tag, const char* htmlColor) {
 
 void CZefaCtrl::EndStyled(const char* tag) {
     engine.EndTag(tag);
-    if (useWebStyle) engine.Write("</FONT>");
+    if (useWebStyle) engine.WriteText("</FONT>");
 }
 
 void CZefaCtrl::StartBold() { StartStyled("B", htmlBoldTextColor); }

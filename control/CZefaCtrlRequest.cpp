@@ -3,8 +3,10 @@
 // HTMLOut, the file copies and the OutputFile property.
 #include "control/CZefaCtrl.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "control/LockedOutputFile.h"
 
@@ -29,12 +31,49 @@ void CZefaCtrl::Init() {
     // name takes effect once OutputFile was cleared.
     if (outputFile != nullptr && outputFile->is_open()) return;
     if (outputFile == nullptr) outputFile = new LockedOutputFile;
-    if (!outputFile->open(outputFileName.GetString())) {
+    if (int error = outputFile->open(outputFileName.GetString()); error != 0) {
         delete outputFile;
         outputFile = nullptr;
+        std::fprintf(stderr, "Zefa: cannot open the output file %s: %s; the output stays on standard output\n",
+                     outputFileName.GetString(),
+                     error == EWOULDBLOCK ? "another process holds it" : std::strerror(error));
         return;
     }
     response.SetTarget(outputFile);
+}
+
+HRESULT CZefaCtrl::OutputResult() {
+    const int error = response.Error();
+    if (error == 0) return S_OK;
+    if (!outputFailureSaid) {
+        outputFailureSaid = true;
+        if (response.ErrorInFile())
+            std::fprintf(stderr, "Zefa: cannot write the output file %s: %s\n", outputFileName.GetString(),
+                         std::strerror(error));
+        else
+            std::fprintf(stderr, "Zefa: cannot write standard output: %s\n", std::strerror(error));
+    }
+    return error == ENOSPC || error == EFBIG || error == EDQUOT ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT;
+}
+
+HRESULT CZefaCtrl::HoldOutput(bool hold) {
+    response.Hold(hold);
+    if (!hold) response.Deliver();
+    return OutputResult();
+}
+
+HRESULT CZefaCtrl::DeliverOutput() {
+    response.Deliver();
+    return OutputResult();
+}
+
+HRESULT CZefaCtrl::QueryInterface(REFIID iid, void** object) {
+    if (object != nullptr && iid == IID_IGatheredOutput) {
+        *object = static_cast<IGatheredOutput*>(this);
+        AddRef();
+        return S_OK;
+    }
+    return COleControl::QueryInterface(iid, object);
 }
 
 void CZefaCtrl::InitEncryption() {}

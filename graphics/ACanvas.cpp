@@ -77,7 +77,10 @@ int32_t ACanvas::LineTo(int32_t x1, int32_t y1, int32_t /*value*/) {
 }
 
 int32_t ACanvas::WriteXbmResponse(ACGI* engine) {
-    if (engine != nullptr && engine->out != nullptr) out = engine->out;
+    if (engine != nullptr) {
+        out = engine->out;
+        sink = engine->sink;
+    }
     WriteMimeHeader("image", "x-xbitmap", -1);
     WriteXBM(&bitmap);
     return 1;

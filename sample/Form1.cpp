@@ -13,38 +13,58 @@ namespace {
 // The control class Kovo was built against.
 constexpr FormClassInfo kClasses[] = {{kZefaClassName, CLSID_Zefa, kZefaModuleFile}};
 
+// The members the handler calls, each bound to its identifier once, on its
+// first call: a name is looked up by the control once per run, not per call.
+enum Member {
+    kInit, kGetValByName, kMimeHTML, kStartHTML, kStartHead, kDoTitle, kEndHead, kStartBody, kStartCentered,
+    kDoTag, kEndCentered, kHTMLOut, kDoBold, kDoItalic, kHRule, kDoUnderlined, kDoBI, kDoBU, kDoIU, kDoBIU,
+    kDoBreak, kUseWebStyleProperties, kEndBody, kEndHtml, kMemberCount
+};
+constexpr const char* kMemberNames[kMemberCount] = {
+    "Init", "GetValByName", "mimeHTML", "StartHTML", "StartHead", "DoTitle", "EndHead", "StartBody", "StartCentered",
+    "DoTag", "EndCentered", "HTMLOut", "DoBold", "DoItalic", "HRule", "DoUnderlined", "DoBI", "DoBU", "DoIU", "DoBIU",
+    "DoBreak", "UseWebStyleProperties", "EndBody", "EndHtml",
+};
+
 // Zefa1 as the handler sees it: each call by name, and nothing more after
 // the first one that fails, so the program ends where the failure came.
 class Zefa1 {
 public:
     explicit Zefa1(IDispatch* dispatch) : driver_(dispatch) {}
 
-    void Call(const char* member) { Check(member, failed_ ? S_OK : driver_.Call(member)); }
-    void Call(const char* member, const char* text) { Check(member, failed_ ? S_OK : driver_.Call(member, text)); }
-    void Call(const char* member, const char* a, const char* b)
-    {
-        Check(member, failed_ ? S_OK : driver_.Call(member, a, b));
-    }
-    std::string CallForText(const char* member, const char* text)
+    void Call(Member m) { if (Bind(m)) Checked(m, driver_.Call(ids_[m])); }
+    void Call(Member m, const char* text) { if (Bind(m)) Checked(m, driver_.Call(ids_[m], text, nullptr, 1)); }
+    void Call(Member m, const char* a, const char* b) { if (Bind(m)) Checked(m, driver_.Call(ids_[m], a, b, 2)); }
+    std::string CallForText(Member m, const char* text)
     {
         std::string result;
-        if (!failed_) Check(member, driver_.CallForText(member, text, &result));
+        if (Bind(m)) Checked(m, driver_.CallForText(ids_[m], text, &result));
         return result;
     }
-    void Put(const char* member, const char* text) { Check(member, failed_ ? S_OK : driver_.PutText(member, text)); }
-    void Put(const char* member, bool value) { Check(member, failed_ ? S_OK : driver_.PutBool(member, value)); }
+    void Put(Member m, const char* text) { if (Bind(m)) Checked(m, driver_.PutText(ids_[m], text)); }
+    void Put(Member m, bool value) { if (Bind(m)) Checked(m, driver_.PutBool(ids_[m], value)); }
 
     bool Failed() const { return failed_; }
 
 private:
-    void Check(const char* member, HRESULT hr)
+    bool Bind(Member m)
     {
-        if (failed_ || SUCCEEDED(hr)) return;
+        if (failed_) return false;
+        if (bound_[m]) return true;
+        bound_[m] = Checked(m, driver_.Lookup(kMemberNames[m], &ids_[m]));
+        return bound_[m];
+    }
+    bool Checked(Member m, HRESULT hr)
+    {
+        if (SUCCEEDED(hr)) return true;
         failed_ = true;
-        std::fprintf(stderr, "Kovo: Zefa1.%s failed: %s\n", member, FormatHResult(hr).c_str());
+        std::fprintf(stderr, "Kovo: Zefa1.%s failed: %s\n", kMemberNames[m], FormatHResult(hr).c_str());
+        return false;
     }
 
     CDispatchDriver driver_;
+    DISPID ids_[kMemberCount] = {};
+    bool bound_[kMemberCount] = {};
     bool failed_ = false;
 };
 
@@ -52,18 +72,18 @@ private:
 // closed by a line break.
 struct DemonstrationLine {
     bool isHtmlOut;  // HTMLOut set to the text, else the member called with it
-    const char* member;
+    Member member;
     const char* text;
 };
 constexpr DemonstrationLine kDemonstration[] = {
-    {true, "HTMLOut", "This is standard text"},
-    {false, "DoItalic", "this is italic"},
-    {false, "DoBold", "Bold Text"},
-    {false, "DoUnderlined", "Underlined text"},
-    {false, "DoBI", "BI"},
-    {false, "DoBU", "BU"},
-    {false, "DoIU", "IU"},
-    {false, "DoBIU", "BIU"},
+    {true, kHTMLOut, "This is standard text"},
+    {false, kDoItalic, "this is italic"},
+    {false, kDoBold, "Bold Text"},
+    {false, kDoUnderlined, "Underlined text"},
+    {false, kDoBI, "BI"},
+    {false, kDoBU, "BU"},
+    {false, kDoIU, "IU"},
+    {false, kDoBIU, "BIU"},
 };
 
 void DemonstrationBlock(Zefa1& z)
@@ -73,7 +93,7 @@ void DemonstrationBlock(Zefa1& z)
             z.Put(line.member, line.text);
         else
             z.Call(line.member, line.text);
-        z.Call("DoBreak");
+        z.Call(kDoBreak);
     }
 }
 
@@ -83,38 +103,38 @@ void Form1Load(CForm& form, void* context)
 {
     bool* failed = static_cast<bool*>(context);
     Zefa1 z(form.Control("Zefa1"));
-    z.Call("Init");
-    z.Call("Init");
+    z.Call(kInit);
+    z.Call(kInit);
     // Compared byte for byte, case-sensitive, no trimming.
-    const bool validated = z.CallForText("GetValByName", "LNAME") == "Groucho";
-    z.Call("mimeHTML");
-    z.Call("StartHTML");
-    z.Call("StartHead");
-    z.Call("DoTitle", "This is a test title");
-    z.Call("EndHead");
-    z.Call("StartBody");
-    z.Call("StartCentered");
-    z.Call("DoTag", "h2", "Validation Results:");
-    z.Call("EndCentered");
-    z.Put("HTMLOut", "Your name has ");
-    if (!validated) z.Call("DoBold", "not ");
-    z.Put("HTMLOut", "been validated ");
-    z.Call("DoItalic", "successfully.");
-    z.Call("HRule");
-    z.Call("HRule");
-    z.Call("StartCentered");
-    z.Call("DoTag", "H2", "And now for a demo of the Daz Adave Rudivuz!");
-    z.Call("EndCentered");
-    z.Call("HRule");
-    z.Call("DoTag", "H4", "Gallery ON!");
+    const bool validated = z.CallForText(kGetValByName, "LNAME") == "Groucho";
+    z.Call(kMimeHTML);
+    z.Call(kStartHTML);
+    z.Call(kStartHead);
+    z.Call(kDoTitle, "This is a test title");
+    z.Call(kEndHead);
+    z.Call(kStartBody);
+    z.Call(kStartCentered);
+    z.Call(kDoTag, "h2", "Validation Results:");
+    z.Call(kEndCentered);
+    z.Put(kHTMLOut, "Your name has ");
+    if (!validated) z.Call(kDoBold, "not ");
+    z.Put(kHTMLOut, "been validated ");
+    z.Call(kDoItalic, "successfully.");
+    z.Call(kHRule);
+    z.Call(kHRule);
+    z.Call(kStartCentered);
+    z.Call(kDoTag, "H2", "And now for a demo of the Daz Adave Rudivuz!");
+    z.Call(kEndCentered);
+    z.Call(kHRule);
+    z.Call(kDoTag, "H4", "Gallery ON!");
     DemonstrationBlock(z);
-    z.Call("HRule");
-    z.Call("DoTag", "H4", "Gallery OFF.");
-    z.Put("UseWebStyleProperties", false);
+    z.Call(kHRule);
+    z.Call(kDoTag, "H4", "Gallery OFF.");
+    z.Put(kUseWebStyleProperties, false);
     DemonstrationBlock(z);
-    z.Call("HRule");
-    z.Call("EndBody");
-    z.Call("EndHtml");
+    z.Call(kHRule);
+    z.Call(kEndBody);
+    z.Call(kEndHtml);
     *failed = z.Failed();
     form.Unload();
 }

@@ -5,25 +5,26 @@
 // as stored (styling on) and then switched off.
 //
 // Kovo takes no arguments and needs nothing beyond the CGI variables: the
-// form is built into the program, and the control module is found through
+// form is compiled into the program, and the control module is found through
 // the registry or beside the program.
 #include <cstdio>
 #include <string>
-#include <string_view>
 
+#include "platform/forms/CompiledForm.h"
 #include "sample/Form1.h"
 
-extern const char kForm1Text[];
-extern const std::size_t kForm1Length;
+// Form1.frm, compiled when Kovo was built.
+extern const CompiledForm kForm1;
 
 int main(int, char**)
 {
     bool failed = false;
     std::string error;
     CForm form;
-    if (!form.Load(std::string_view(kForm1Text, kForm1Length), Form1Classes(), &Form1Load, &failed, &error)) {
+    if (!form.Load(kForm1, Form1Classes(), &Form1Load, &failed, &error)) {
         std::fprintf(stderr, "Kovo: cannot load Form1: %s\n", error.c_str());
         return 1;
     }
-    return failed ? 1 : 0;
+    // A page that could not be written (the control said why) is a failure too.
+    return failed || form.OutputFailed() ? 1 : 0;
 }

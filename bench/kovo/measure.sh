@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Cost per request of Kovo against a plain C program that writes the same
-# page in one write (plain_kovo), three ways:
+# page in one write (plain_kovo), built three more ways: statically linked
+# (static_kovo, the cheapest process there is), loading a trivial module
+# that needs only libc first (dlopen_kovo, the floor of a host that loads
+# its control at run time, as Kovo must), and loading Zefa.so first
+# (load_kovo, what loading the module alone costs).  Three ways:
 #
 #   1. wall time of the whole CGI process, started as a web server starts it
 #      (spawn, read its output from a pipe, wait): median over RUNS runs,
 #      the programs taking turns (spawn_time), with the medians of their
-#      minor page faults and processor time; load_kovo, the plain program
-#      that loads Zefa.so first, shows what loading the module alone costs;
+#      minor page faults and processor time;
 #   2. instructions of the whole process, dynamic loading included
 #      (valgrind --tool=callgrind, from the loader's first instruction);
 #   3. requests per second and latency percentiles under lighttpd (mod_cgi)
@@ -32,11 +35,13 @@ export PATH=$PATH:/usr/sbin
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DZEFA_WERROR=ON >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target Kovo Zefa plain_kovo load_kovo spawn_time >/dev/null
+cmake --build "$build" -j "$(nproc)" --target Kovo Zefa plain_kovo load_kovo static_kovo dlopen_kovo \
+  spawn_time >/dev/null
 
 kovo=$build/bin/Kovo
 plain=$build/bench/plain_kovo
-load=$build/bench/load_kovo
+programs=(Kovo plain_kovo static_kovo dlopen_kovo load_kovo)
+exe_of() { case $1 in Kovo) echo "$kovo" ;; *) echo "$build/bench/$1" ;; esac; }
 work=$(mktemp -d)
 server_pid=""
 cleanup() {
@@ -51,41 +56,53 @@ cgi_env=(env -i GATEWAY_INTERFACE=CGI/1.1 SERVER_PROTOCOL=HTTP/1.1 REQUEST_METHO
 
 # Both programs must answer with the same bytes, or the comparison means nothing.
 for q in LNAME=Groucho LNAME=Harpo; do
-  env -i REQUEST_METHOD=GET QUERY_STRING=$q "$kovo" >"$work/kovo.out"
   env -i REQUEST_METHOD=GET QUERY_STRING=$q "$plain" >"$work/plain.out"
-  env -i REQUEST_METHOD=GET QUERY_STRING=$q "$load" >"$work/load.out"
-  cmp -s "$work/kovo.out" "$work/plain.out" || { echo "measure.sh: the pages differ for $q" >&2; exit 1; }
-  cmp -s "$work/load.out" "$work/plain.out" || { echo "measure.sh: load_kovo's page differs for $q" >&2; exit 1; }
+  for program in "${programs[@]}"; do
+    env -i REQUEST_METHOD=GET QUERY_STRING=$q "$(exe_of "$program")" >"$work/$program.page"
+    cmp -s "$work/$program.page" "$work/plain.out" || { echo "measure.sh: $program's page differs for $q" >&2; exit 1; }
+  done
 done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "== wall time per request ($runs runs each, microseconds)"
-"${cgi_env[@]}" "$build/bench/spawn_time" "$runs" "$kovo" "$plain" "$load" >"$work/spawn"
+exes=()
+for program in "${programs[@]}"; do exes+=("$(exe_of "$program")"); done
+"${cgi_env[@]}" "$build/bench/spawn_time" "$runs" "${exes[@]}" >"$work/spawn"
 printf '%-12s %10s %10s %10s %8s %8s\n' program median p10 p90 faults cpu
 while read -r name _ median p10 p90 _ faults cpu; do
   printf '%-12s %10s %10s %10s %8s %8s\n' "$name" "$median" "$p10" "$p90" "$faults" "$cpu"
 done <"$work/spawn"
-kovo_median=$(awk '$1 == "Kovo" { print $3 }' "$work/spawn")
-plain_median=$(awk '$1 == "plain_kovo" { print $3 }' "$work/spawn")
-load_median=$(awk '$1 == "load_kovo" { print $3 }' "$work/spawn")
-wall_ratio=$(ratio "$kovo_median" "$plain_median")
-echo "Kovo / plain C median: $wall_ratio  (goal <= 1.3)"
-echo "plain C loading Zefa.so / plain C median: $(ratio "$load_median" "$plain_median")"
+median_of() { awk -v p="$1" '$1 == p { print $3 }' "$work/spawn"; }
+kovo_median=$(median_of Kovo)
+echo "Kovo / dlopen skeleton median: $(ratio "$kovo_median" "$(median_of dlopen_kovo)")  (goal <= 1.15)"
+echo "Kovo / static plain C median: $(ratio "$kovo_median" "$(median_of static_kovo)")"
+echo "Kovo / plain C median: $(ratio "$kovo_median" "$(median_of plain_kovo)")"
+echo "plain C loading Zefa.so / plain C median: $(ratio "$(median_of load_kovo)" "$(median_of plain_kovo)")"
 
 echo
-echo "== instructions per request (callgrind, whole process)"
-for program in Kovo plain_kovo load_kovo; do
-  case $program in Kovo) exe=$kovo ;; plain_kovo) exe=$plain ;; load_kovo) exe=$load ;; esac
-  "${cgi_env[@]}" valgrind --tool=callgrind --callgrind-out-file="$work/$program.cg" "$exe" \
+echo "== instructions per request (callgrind under env -i, whole process)"
+for program in "${programs[@]}"; do
+  "${cgi_env[@]}" valgrind --tool=callgrind --callgrind-out-file="$work/$program.cg" "$(exe_of "$program")" \
     >/dev/null 2>"$work/$program.vg"
   sed -n 's/^summary: *//p' "$work/$program.cg" >"$work/$program.ir"
   printf '%-12s %12s\n' "$program" "$(cat "$work/$program.ir")"
   if [ -n "${ZEFA_KEEP_PROFILE:-}" ]; then cp "$work/$program.cg" "$ZEFA_KEEP_PROFILE.$program"; fi
 done
-ir_ratio=$(ratio "$(cat "$work/Kovo.ir")" "$(cat "$work/plain_kovo.ir")")
-echo "Kovo / plain C instructions: $ir_ratio  (goal <= 4)"
-echo "plain C loading Zefa.so / plain C instructions: $(ratio "$(cat "$work/load_kovo.ir")" "$(cat "$work/plain_kovo.ir")")"
+ir() { cat "$work/$1.ir"; }
+echo "Kovo instructions: $(ir Kovo)  (goal <= 265000)"
+echo "Kovo / static plain C instructions: $(ratio "$(ir Kovo)" "$(ir static_kovo)")"
+echo "Kovo / dlopen skeleton instructions: $(ratio "$(ir Kovo)" "$(ir dlopen_kovo)")"
+echo "Kovo / plain C instructions: $(ratio "$(ir Kovo)" "$(ir plain_kovo)")"
+echo "plain C loading Zefa.so / plain C instructions: $(ratio "$(ir load_kovo)" "$(ir plain_kovo)")"
+if command -v strace >/dev/null; then
+  echo
+  echo "== write calls per request (strace)"
+  for program in Kovo plain_kovo; do
+    "${cgi_env[@]}" strace -f -qq -e trace=write -o "$work/$program.strace" "$(exe_of "$program")" >/dev/null
+    printf '%-12s %6s\n' "$program" "$(grep -c 'write(1,' "$work/$program.strace")"
+  done
+fi
 
 echo
 echo "== lighttpd (mod_cgi), wrk with 32 connections, ${seconds}s each"
@@ -133,4 +150,4 @@ kovo_rps=$(median "$work/Kovo.rps")
 plain_rps=$(median "$work/plain_kovo.rps")
 rps_share=$(awk -v a="$kovo_rps" -v b="$plain_rps" 'BEGIN { printf "%.0f", 100 * a / b }')
 echo "median round: Kovo $kovo_rps req/s, plain C $plain_rps req/s"
-echo "Kovo requests/s: ${rps_share}% of plain C  (goal >= 80%)"
+echo "Kovo requests/s: ${rps_share}% of plain C  (goal >= 95%)"

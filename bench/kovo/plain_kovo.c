@@ -6,7 +6,11 @@
  *
  * Built a second time as load_kovo, with ZEFA_MODULE_PATH defined: the same
  * program that first loads the control module as the forms run time does
- * (and calls nothing in it), so that the cost of loading alone shows. */
+ * (and calls nothing in it), so that the cost of loading alone shows.
+ * Built as static_kovo with -static (no loader, no shared libc: the
+ * cheapest a process can be), and as dlopen_kovo, which loads a trivial
+ * module needing only libc: the floor of any host that loads its control
+ * at run time. */
 #ifdef ZEFA_MODULE_PATH
 #include <dlfcn.h>
 #endif

@@ -1,7 +1,13 @@
 /* The yardstick of the whole-process measurement: the same job as
  * engine_request.cpp in plain C with no library, the way a small CGI program
  * is often written: read CONTENT_LENGTH bytes, cut them at '&', decode each
- * field in place into an array, then look one name up by a linear scan. */
+ * field in place into an array, then look one name up by a linear scan.
+ * Built as static_request with -static, and as dlopen_request, which first
+ * loads a trivial module needing only libc (ZEFA_MODULE_PATH), as a host
+ * that loads its control at run time must. */
+#ifdef ZEFA_MODULE_PATH
+#include <dlfcn.h>
+#endif
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -34,6 +40,9 @@ static void decode(char* s) {
 }
 
 int main(int argc, char** argv) {
+#ifdef ZEFA_MODULE_PATH
+    if (!dlopen(ZEFA_MODULE_PATH, RTLD_LAZY | RTLD_LOCAL)) return 1;
+#endif
     const char* wanted = argc > 1 ? argv[1] : "f1";
     const char* cl = getenv("CONTENT_LENGTH");
     long length = cl ? atol(cl) : 0;

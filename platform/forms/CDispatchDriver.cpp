@@ -9,14 +9,38 @@ namespace {
 
 constexpr uint32_t kMaxArgs = 8;
 
-// Owns the host strings made for one call's text arguments.
+// The host strings of one call's text arguments.  The callee only reads an
+// argument, so a short one is laid out as a host string (length, bytes,
+// NUL) in the call's own space instead of a heap block: Kovo passes 38
+// texts a page (about 5,000 instructions, bench/kovo).
 struct TextArgs {
     VARIANT v[2];
+    bool owned[2] = {false, false};
     uint32_t n = 0;
-    void Add(const char* text) { v[n++] = VariantFromText(text); }
+    std::size_t used = 0;
+    alignas(8) char space[256];
+    void Add(const char* text)
+    {
+        const std::size_t length = text ? std::strlen(text) : 0;
+        if (text && length + sizeof(uint32_t) + 1 <= sizeof space - used) {
+            const uint32_t prefix = static_cast<uint32_t>(length);
+            char* block = space + used;
+            std::memcpy(block, &prefix, sizeof prefix);
+            std::memcpy(block + sizeof prefix, text, length + 1);
+            used += (sizeof prefix + length + 1 + 7) & ~std::size_t{7};
+            VariantInit(&v[n]);
+            v[n].vt = VT_BSTR;
+            v[n].bstrVal = block + sizeof prefix;
+            owned[n++] = false;
+            return;
+        }
+        v[n] = VariantFromText(text);
+        owned[n++] = true;
+    }
     ~TextArgs()
     {
-        for (uint32_t i = 0; i < n; ++i) VariantClear(&v[i]);
+        for (uint32_t i = 0; i < n; ++i)
+            if (owned[i]) VariantClear(&v[i]);
     }
 };
 
@@ -94,6 +118,12 @@ HRESULT CDispatchDriver::Bind(const char* member, DISPID* id)
     return S_OK;
 }
 
+HRESULT CDispatchDriver::Lookup(const char* member, DISPID* id)
+{
+    if (!dispatch_ || !member) return E_POINTER;
+    return dispatch_->GetIDsOfNames(&member, 1, id);
+}
+
 HRESULT CDispatchDriver::Invoke(const char* member, uint16_t flags, const VARIANT* args, uint32_t count,
                                 bool put, VARIANT* result)
 {
@@ -101,6 +131,14 @@ HRESULT CDispatchDriver::Invoke(const char* member, uint16_t flags, const VARIAN
     DISPID id;
     HRESULT hr = Bind(member, &id);
     if (FAILED(hr)) return hr;
+    return InvokeId(id, flags, args, count, put, result);
+}
+
+HRESULT CDispatchDriver::InvokeId(DISPID id, uint16_t flags, const VARIANT* args, uint32_t count, bool put,
+                                  VARIANT* result)
+{
+    if (count > kMaxArgs) return DISP_E_BADPARAMCOUNT;
+    if (!dispatch_) return E_POINTER;
     // The arguments stay the caller's (the callee only reads them).
     VARIANT lastFirst[kMaxArgs];
     const DISPID putId = DISPID_PROPERTYPUT;
@@ -108,7 +146,7 @@ HRESULT CDispatchDriver::Invoke(const char* member, uint16_t flags, const VARIAN
     DISPPARAMS params = LayOutCall(args, count, &putId, put ? 1u : 0u, lastFirst, namedIds);
     VARIANT local;
     VariantInit(&local);
-    hr = dispatch_->Invoke(id, flags, &params, result ? result : &local, nullptr);
+    HRESULT hr = dispatch_->Invoke(id, flags, &params, result ? result : &local, nullptr);
     VariantClear(&local);
     return hr;
 }
@@ -137,19 +175,9 @@ HRESULT CDispatchDriver::Call(const char* member, const char* text1, const char*
 
 HRESULT CDispatchDriver::CallForText(const char* member, const char* text, std::string* result)
 {
-    TextArgs a;
-    a.Add(text);
-    VARIANT r;
-    VariantInit(&r);
-    HRESULT hr = Invoke(member, DISPATCH_METHOD, a.v, 1, false, &r);
-    if (SUCCEEDED(hr)) {
-        if (r.vt == VT_BSTR && r.bstrVal)
-            result->assign(r.bstrVal, SysStringByteLen(r.bstrVal));
-        else
-            result->clear();
-    }
-    VariantClear(&r);
-    return hr;
+    DISPID id;
+    HRESULT hr = Bind(member, &id);
+    return FAILED(hr) ? hr : CallForText(id, text, result);
 }
 
 HRESULT CDispatchDriver::Get(const char* member, VARIANT* result)
@@ -164,13 +192,52 @@ HRESULT CDispatchDriver::Put(const char* member, const VARIANT& value)
 
 HRESULT CDispatchDriver::PutText(const char* member, const char* text)
 {
-    TextArgs a;
-    a.Add(text);
-    return Invoke(member, DISPATCH_PROPERTYPUT, a.v, 1, true, nullptr);
+    DISPID id;
+    HRESULT hr = Bind(member, &id);
+    return FAILED(hr) ? hr : PutText(id, text);
 }
 
 HRESULT CDispatchDriver::PutBool(const char* member, bool value)
 {
+    DISPID id;
+    HRESULT hr = Bind(member, &id);
+    return FAILED(hr) ? hr : PutBool(id, value);
+}
+
+HRESULT CDispatchDriver::Call(DISPID id, const char* text, const char* text2, uint32_t count)
+{
+    TextArgs a;
+    if (count > 0) a.Add(text);
+    if (count > 1) a.Add(text2);
+    return InvokeId(id, DISPATCH_METHOD, a.v, a.n, false, nullptr);
+}
+
+HRESULT CDispatchDriver::CallForText(DISPID id, const char* text, std::string* result)
+{
+    TextArgs a;
+    a.Add(text);
+    VARIANT r;
+    VariantInit(&r);
+    HRESULT hr = InvokeId(id, DISPATCH_METHOD, a.v, 1, false, &r);
+    if (SUCCEEDED(hr)) {
+        if (r.vt == VT_BSTR && r.bstrVal)
+            result->assign(r.bstrVal, SysStringByteLen(r.bstrVal));
+        else
+            result->clear();
+    }
+    VariantClear(&r);
+    return hr;
+}
+
+HRESULT CDispatchDriver::PutText(DISPID id, const char* text)
+{
+    TextArgs a;
+    a.Add(text);
+    return InvokeId(id, DISPATCH_PROPERTYPUT, a.v, 1, true, nullptr);
+}
+
+HRESULT CDispatchDriver::PutBool(DISPID id, bool value)
+{
     VARIANT v = VariantFromBool(value);
-    return Invoke(member, DISPATCH_PROPERTYPUT, &v, 1, true, nullptr);
+    return InvokeId(id, DISPATCH_PROPERTYPUT, &v, 1, true, nullptr);
 }

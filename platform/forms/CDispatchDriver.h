@@ -21,6 +21,9 @@ public:
 
     // The identifier of a member name.
     HRESULT Bind(const char* member, DISPID* id);
+    // The same asked of the control each time, for a host that keeps the
+    // identifier itself.
+    HRESULT Lookup(const char* member, DISPID* id);
 
     // Calls a method with arguments in parameter order; result may be null.
     HRESULT Call(const char* member, const VARIANT* args, uint32_t count, VARIANT* result);
@@ -29,6 +32,12 @@ public:
     HRESULT Call(const char* member, const char* text1, const char* text2);
     // A method with one text argument and a text result.
     HRESULT CallForText(const char* member, const char* text, std::string* result);
+
+    // The same by identifier, for a host that bound the name once (Bind).
+    HRESULT Call(DISPID id, const char* text = nullptr, const char* text2 = nullptr, uint32_t count = 0);
+    HRESULT CallForText(DISPID id, const char* text, std::string* result);
+    HRESULT PutText(DISPID id, const char* text);
+    HRESULT PutBool(DISPID id, bool value);
 
     // Property reads and writes.
     HRESULT Get(const char* member, VARIANT* result);
@@ -39,6 +48,7 @@ public:
 private:
     HRESULT Invoke(const char* member, uint16_t flags, const VARIANT* args, uint32_t count, bool put,
                    VARIANT* result);
+    HRESULT InvokeId(DISPID id, uint16_t flags, const VARIANT* args, uint32_t count, bool put, VARIANT* result);
 
     // Bound names, found by the caller's pointer first (hosts pass the same
     // literal again) and then by text.  A pointer alone proves nothing: a

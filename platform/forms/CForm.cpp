@@ -6,7 +6,8 @@
 #include "platform/automation/IClassFactory.h"
 #include "platform/automation/TypeInfo.h"
 #include "platform/forms/CControlModule.h"
-#include "platform/forms/FormFile.h"
+#include "platform/forms/CompiledForm.h"
+#include "platform/framework/IGatheredOutput.h"
 #include "platform/framework/IPersistStoredState.h"
 #include "platform/framework/StoredState.h"
 
@@ -38,112 +39,89 @@ bool IsOfClass(IDispatch* dispatch, const FormClassInfo& info)
     return ok;
 }
 
-void Collect(FormBlock* block, std::vector<FormBlock*>* out)
-{
-    for (FormBlock* child : block->Children()) {
-        out->push_back(child);
-        Collect(child, out);
-    }
-}
-
 }  // namespace
 
 CForm::CForm() = default;
 
 CForm::~CForm() { Unload(); }
 
-bool CForm::LoadFile(const char* path, std::span<const FormClassInfo> classes, LoadHandler onLoad,
-                     void* context, std::string* error, const FormOptions& options)
-{
-    Unload();
-    FormFile file;
-    std::string readError;
-    if (!file.ReadFile(path, &readError)) {
-        if (error) *error = std::string(path ? path : "(null)") + ": " + readError;
-        return false;
-    }
-    return LoadForm(file, classes, onLoad, context, error, options);
-}
-
-bool CForm::Load(std::string_view text, std::span<const FormClassInfo> classes, LoadHandler onLoad,
+bool CForm::Load(const CompiledForm& compiled, std::span<const FormClassInfo> classes, LoadHandler onLoad,
                  void* context, std::string* error, const FormOptions& options)
 {
     Unload();
-    FormFile file;
-    std::string parseError;
-    if (!file.Parse(text, &parseError)) {
-        if (error) *error = "form file: " + parseError;
-        return false;
-    }
-    return LoadForm(file, classes, onLoad, context, error, options);
+    name_ = compiled.name;
+    caption_ = compiled.caption;
+    loaded_ = true;
+    for (const CompiledControl& c : compiled.controls)
+        if (!CreateControl(c.name, c.className, CompiledState(c.values), classes, error, options)) return false;
+    if (onLoad) onLoad(*this, context);
+    DeliverOutput();
+    return true;
 }
 
-bool CForm::LoadForm(FormFile& file, std::span<const FormClassInfo> classes, LoadHandler onLoad, void* context,
-                     std::string* error, const FormOptions& options)
+bool CForm::CreateControl(const std::string& who, const std::string& className, const StoredState& state,
+                          std::span<const FormClassInfo> classes, std::string* error, const FormOptions& options)
 {
     auto fail = [&](const std::string& message) {
         if (error) *error = message;
         Unload();
         return false;
     };
-    FormBlock* form = file.Form();
-    if (!form) return fail("the form file holds no form");
-    name_ = form->Name();
-    StoredValue caption;
-    caption_ = form->FindProperty("Caption", &caption) && caption.kind == StoredKind::Text ? caption.text : "";
-    loaded_ = true;
+    const FormClassInfo* info = FindClass(classes, className);
+    if (!info) return fail(who + ": unknown control class " + className);
 
-    std::vector<FormBlock*> blocks;
-    Collect(form, &blocks);
-    for (FormBlock* block : blocks) {
-        const std::string& who = block->Name();
-        const FormClassInfo* info = FindClass(classes, block->ClassName());
-        if (!info) return fail(who + ": unknown control class " + block->ClassName());
-
-        // One load of each module, shared by its controls.
-        std::string how;
-        std::string path = CControlModule::Locate(*info, options, &how);
-        if (path.empty()) return fail(who + ": no module for " + block->ClassName() + " (" + how + ")");
-        CControlModule* module = nullptr;
-        for (auto& m : modules_)
-            if (m->Path() == path) module = m.get();
-        if (!module) {
-            std::string loadError;
-            module = CControlModule::Load(path, &loadError);
-            if (!module) return fail(who + ": " + loadError);
-            modules_.emplace_back(module);
-        }
-
-        IClassFactory* factory = nullptr;
-        HRESULT hr = module->GetClassObject(info->clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-        if (FAILED(hr) || !factory)
-            return fail(who + ": " + path + " has no class " + block->ClassName() + " (" + FormatHResult(hr) + ")");
-        IDispatch* dispatch = nullptr;
-        hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-        factory->Release();
-        if (FAILED(hr) || !dispatch) return fail(who + ": cannot create " + block->ClassName() + " (" + FormatHResult(hr) + ")");
-        controls_.push_back({who, block->ClassName(), dispatch, module});
-        if (!IsOfClass(dispatch, *info))
-            return fail(who + ": the object made for " + block->ClassName() + " describes another class");
-
-        // The stored state of the control: what the file holds, the rest
-        // takes its defaults.
-        IPersistStoredState* persist = nullptr;
-        hr = dispatch->QueryInterface(IID_IPersistStoredState, reinterpret_cast<void**>(&persist));
-        if (FAILED(hr) || !persist) return fail(who + ": the control keeps no stored state");
-        StoredState state;
-        block->GetState(state);
-        hr = persist->Load(state);
-        persist->Release();
-        if (FAILED(hr)) return fail(who + ": the stored state was refused (" + FormatHResult(hr) + ")");
+    // One load of each module, shared by its controls.
+    std::string how;
+    std::string path = CControlModule::Locate(*info, options, &how);
+    if (path.empty()) return fail(who + ": no module for " + className + " (" + how + ")");
+    CControlModule* module = nullptr;
+    for (auto& m : modules_)
+        if (m->Path() == path) module = m.get();
+    if (!module) {
+        std::string loadError;
+        module = CControlModule::Load(path, &loadError);
+        if (!module) return fail(who + ": " + loadError);
+        modules_.emplace_back(module);
     }
-    if (onLoad) onLoad(*this, context);
+
+    IClassFactory* factory = nullptr;
+    HRESULT hr = module->GetClassObject(info->clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    if (FAILED(hr) || !factory)
+        return fail(who + ": " + path + " has no class " + className + " (" + FormatHResult(hr) + ")");
+    IDispatch* dispatch = nullptr;
+    hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+    factory->Release();
+    if (FAILED(hr) || !dispatch) return fail(who + ": cannot create " + className + " (" + FormatHResult(hr) + ")");
+    controls_.push_back({who, className, dispatch, module, nullptr});
+    if (!IsOfClass(dispatch, *info))
+        return fail(who + ": the object made for " + className + " describes another class");
+
+    IPersistStoredState* persist = nullptr;
+    hr = dispatch->QueryInterface(IID_IPersistStoredState, reinterpret_cast<void**>(&persist));
+    if (FAILED(hr) || !persist) return fail(who + ": the control keeps no stored state");
+    hr = persist->Load(state);
+    persist->Release();
+    if (FAILED(hr)) return fail(who + ": the stored state was refused (" + FormatHResult(hr) + ")");
+
+    IGatheredOutput* output = nullptr;
+    if (SUCCEEDED(dispatch->QueryInterface(IID_IGatheredOutput, reinterpret_cast<void**>(&output))) && output) {
+        output->HoldOutput(true);
+        controls_.back().output = output;
+    }
     return true;
+}
+
+void CForm::DeliverOutput()
+{
+    for (Entry& c : controls_)
+        if (c.output && FAILED(c.output->DeliverOutput())) outputFailed_ = true;
 }
 
 void CForm::Unload()
 {
+    DeliverOutput();
     while (!controls_.empty()) {
+        if (controls_.back().output) controls_.back().output->Release();
         controls_.back().dispatch->Release();
         controls_.pop_back();
     }

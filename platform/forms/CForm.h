@@ -9,6 +9,11 @@
 // take the control's defaults.  Creation checks that the object is what the
 // form names: its type information belongs to the library named before the
 // dot, whose coclass named after it has the class's identifier.
+//
+// The form's event handlers write only through its controls, so a control
+// that gathers its output (IGatheredOutput) is asked to hold it across the
+// calls of an event: it leaves once, when the handler returns or the form
+// unloads (or whenever it passes the control's bound).
 #pragma once
 
 #include <memory>
@@ -22,6 +27,9 @@
 
 class CControlModule;
 class FormFile;
+class StoredState;
+struct CompiledForm;
+struct IGatheredOutput;
 
 class CForm {
 public:
@@ -42,12 +50,18 @@ public:
     // its state; nothing stays loaded then.
     bool Load(std::string_view text, std::span<const FormClassInfo> classes, LoadHandler onLoad,
               void* context, std::string* error, const FormOptions& options = {});
+    // The same for a form compiled when the program was built.
+    bool Load(const CompiledForm& form, std::span<const FormClassInfo> classes, LoadHandler onLoad,
+              void* context, std::string* error, const FormOptions& options = {});
     bool LoadFile(const char* path, std::span<const FormClassInfo> classes, LoadHandler onLoad,
                   void* context, std::string* error, const FormOptions& options = {});
 
     // Releases every control (the last created first), then the modules.
     void Unload();
     bool IsLoaded() const { return loaded_; }
+    // Whether a control's output could not be written (the control has said
+    // why on standard error): the program then did not do its job.
+    bool OutputFailed() const { return outputFailed_; }
 
     const std::string& Name() const { return name_; }
     const std::string& Caption() const { return caption_; }
@@ -64,17 +78,26 @@ public:
 private:
     bool LoadForm(FormFile& file, std::span<const FormClassInfo> classes, LoadHandler onLoad, void* context,
                   std::string* error, const FormOptions& options);
+    // Creates one control and hands it its stored state; false (the form
+    // unloaded, *error set) on failure.
+    bool CreateControl(const std::string& who, const std::string& className, const StoredState& state,
+                       std::span<const FormClassInfo> classes, std::string* error, const FormOptions& options);
+
+    // Delivers every control's held output; remembers a failure.
+    void DeliverOutput();
 
     struct Entry {
         std::string name;
         std::string className;
         IDispatch* dispatch;
         CControlModule* module;
+        IGatheredOutput* output;  // null when the control gathers nothing
     };
 
     std::string name_;
     std::string caption_;
     bool loaded_ = false;
+    bool outputFailed_ = false;
     std::vector<Entry> controls_;
     std::vector<std::unique_ptr<CControlModule>> modules_;
 };

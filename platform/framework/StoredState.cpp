@@ -38,8 +38,16 @@ const StoredState::Entry* StoredState::FindEntry(const char* name) const
 
 const StoredState::Entry* StoredState::FindEntry(const char* name, uint32_t hash) const
 {
-    for (const Entry& e : entries_)
-        if (e.hash == hash && NamesEqual(e.name.c_str(), name)) return &e;
+    // An exchange asks in the order it saved: try from after the last find.
+    const std::size_t n = entries_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (next_ + k) % n;
+        const Entry& e = entries_[i];
+        if (e.hash == hash && NamesEqual(e.name.c_str(), name)) {
+            next_ = i + 1;
+            return &e;
+        }
+    }
     return nullptr;
 }
 

@@ -61,4 +61,5 @@ private:
     static void View(const Entry& e, StoredValue* out);
 
     std::vector<Entry> entries_;
+    mutable std::size_t next_ = 0;  // where the next lookup starts
 };

@@ -69,10 +69,13 @@ TEST(AStreamOutput, WritesTextsAndAbsentTexts) {
 }
 
 TEST(AStreamOutput, DefaultsToStandardOutputAndFollowsItsStream) {
+    // Standard output is C stdio's, reached through no C++ stream.
     AStreamOutput standard;
-    EXPECT_EQ(standard.out, &std::cout);
+    EXPECT_EQ(standard.out, nullptr);
+    EXPECT_EQ(standard.sink, StandardOutputSink());
     AStreamOutput none(nullptr);
-    EXPECT_EQ(none.out, &std::cout);
+    EXPECT_EQ(none.out, nullptr);
+    EXPECT_EQ(none.sink, StandardOutputSink());
 
     // Pointing out elsewhere mid-page sends only the later output there.
     std::ostringstream first, second;

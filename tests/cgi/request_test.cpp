@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -360,7 +361,8 @@ TEST(ACGIRequest, RequestsPastALimitOrWithoutMemoryAreRefusedWhole) {
 
 TEST(ACGI, WritesToItsStreamOrStandardOutputAndNeverClosesIt) {
     ACGI standard;
-    EXPECT_EQ(standard.out, &std::cout);
+    EXPECT_EQ(standard.out, nullptr);
+    EXPECT_EQ(standard.sink, StandardOutputSink());
     EXPECT_EQ(standard.first, nullptr);
     std::ostringstream page;
     {
@@ -453,6 +455,38 @@ TEST_F(SendFileTest, WritesNothingForAFileThatCannotBeRead) {
     if (geteuid() != 0) {
         EXPECT_EQ(Sent("text", "plain", locked.c_str()), "");
     }
+}
+
+// Only a regular file has a length to announce: a device, a FIFO (which
+// must not hang the program) and a socket get nothing at all.
+TEST_F(SendFileTest, SendsRegularFilesOnly) {
+    std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* path : {"/dev/zero", "/dev/null", fifo.c_str()}) {
+        EXPECT_EQ(Sent("text", "plain", path), "") << path;
+        EXPECT_EQ(Sent(nullptr, nullptr, path), "") << path;
+    }
+}
+
+// The body is exactly the length the header announced, also when the file
+// grows while it is copied.
+TEST_F(SendFileTest, SendsExactlyTheAnnouncedLengthOfAGrowingFile) {
+    const std::string bytes = AllBytes(4000);
+    std::string path = Make("growing", bytes);
+    // A stream that appends to the file each time the copy hands it bytes.
+    struct Grower : std::stringbuf {
+        std::string path;
+        std::streamsize xsputn(const char* data, std::streamsize n) override {
+            std::ofstream(path, std::ios::binary | std::ios::app) << std::string(3000, 'g');
+            return std::stringbuf::xsputn(data, n);
+        }
+    } grower;
+    grower.path = path;
+    std::ostream out(&grower);
+    ACGI engine(&out);
+    engine.SendFile("application", "octet-stream", path.c_str());
+    EXPECT_TRUE(grower.str() == kHead + "Content-Type: application/octet-stream\nContent-Length: 4000\n\n" + bytes)
+        << grower.str().size() << " bytes";
 }
 
 TEST_F(SendFileTest, FlushesAfterTheHeaderLinesAndTheBytes) {

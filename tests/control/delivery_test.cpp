@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/IGatheredOutput.h"
 #include "tests/support/ZefaTestHost.h"
 
 namespace {
@@ -108,6 +109,44 @@ TEST(Delivery, LongCopiesArriveWholeAndInOrder) {
     control.Do("Init");
     write(control);
     EXPECT_TRUE(ReadFile(dir + "/page.bin") == page) << "the output file differs";
+}
+
+// A host that writes nothing to standard output itself holds the output
+// across calls: nothing leaves until it delivers, except that a page larger
+// than the bound streams on; the bytes keep their order either way.
+TEST(Delivery, HeldOutputLeavesWhenDeliveredOrWhenItPassesTheBound) {
+    StdoutCapture out;
+    ZefaControl control;
+    IGatheredOutput* held = nullptr;
+    ASSERT_EQ(control.dispatch->QueryInterface(IID_IGatheredOutput, reinterpret_cast<void**>(&held)), S_OK);
+    ASSERT_EQ(held->HoldOutput(true), S_OK);
+    std::string expected;
+    for (const Step& step : kSteps) {
+        Perform(control, step);
+        expected += step.bytes;
+    }
+    EXPECT_EQ(out.Peek(), "");
+    EXPECT_EQ(held->DeliverOutput(), S_OK);
+    EXPECT_EQ(out.Peek(), expected);
+
+    // Past the bound, a held page streams: most of it has left before the
+    // host delivers, and what is left arrives with the delivery.
+    const std::string line(1000, 'x');
+    for (int i = 0; i < 200; ++i) {
+        control.Set("HTMLOut", Text(line));
+        expected += line + "\n";
+    }
+    EXPECT_GE(out.Peek().size(), expected.size() - 64 * 1024);
+    EXPECT_LT(out.Peek().size(), expected.size());
+    EXPECT_EQ(held->DeliverOutput(), S_OK);
+    EXPECT_TRUE(out.Peek() == expected);
+
+    // Held no more: every call's output has left when it returns.
+    ASSERT_EQ(held->HoldOutput(false), S_OK);
+    control.Do("HRule");
+    expected += "<HR>";
+    EXPECT_TRUE(out.Take() == expected);
+    held->Release();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "control/CZefaCtrl.h"
@@ -92,20 +93,18 @@ TEST_F(LockedFile, CreatesOrEmptiesAndWritesEverything) {
     {
         LockedOutputFile file;
         EXPECT_FALSE(file.is_open());
-        ASSERT_TRUE(file.open(path.c_str()));
-        EXPECT_FALSE(file.open(path.c_str()));  // already open: nothing changes
+        ASSERT_EQ(file.open(path.c_str()), 0);
+        EXPECT_EQ(file.open(path.c_str()), EALREADY);  // already open: nothing changes
         std::string big(100000, 'x');
-        file << "head\n" << big;
-        file.flush();
-        EXPECT_TRUE(file.good());
+        EXPECT_EQ(file.Write("head\n", 5), 0);
+        EXPECT_EQ(file.Write(big.data(), big.size()), 0);
         EXPECT_EQ(ReadFile(path).size(), 5 + big.size());
-        file << "tail";
-    }  // closed: the rest arrives
-    EXPECT_EQ(ReadFile(path).substr(100005), "tail");
+    }
+    // Why a file cannot be taken.
     LockedOutputFile missing;
-    EXPECT_FALSE(missing.open((dir + "/no/such/dir/out.txt").c_str()));
-    missing << "nowhere";
-    EXPECT_FALSE(missing.good());
+    EXPECT_EQ(missing.open((dir + "/no/such/dir/out.txt").c_str()), ENOENT);
+    EXPECT_EQ(missing.Write("nowhere", 7), EBADF);
+    EXPECT_EQ(missing.open(dir.c_str()), EISDIR);
 }
 
 TEST_F(LockedFile, AFileHeldByAnotherProcessIsNeitherOpenedNorEmptied) {
@@ -117,9 +116,8 @@ TEST_F(LockedFile, AFileHeldByAnotherProcessIsNeitherOpenedNorEmptied) {
     pid_t pid = fork();
     if (pid == 0) {
         LockedOutputFile holder;
-        char c = holder.open(path.c_str()) ? 'y' : 'n';
-        holder << "the other's data";
-        holder.flush();
+        char c = holder.open(path.c_str()) == 0 ? 'y' : 'n';
+        if (holder.Write("the other's data", 16) != 0) c = 'w';
         if (write(ready[1], &c, 1) != 1) _exit(2);
         if (read(done[0], &c, 1) != 1) _exit(3);
         _exit(0);
@@ -129,7 +127,7 @@ TEST_F(LockedFile, AFileHeldByAnotherProcessIsNeitherOpenedNorEmptied) {
     ASSERT_EQ(c, 'y');
     {
         LockedOutputFile second;
-        EXPECT_FALSE(second.open(path.c_str()));
+        EXPECT_EQ(second.open(path.c_str()), EWOULDBLOCK);
     }
     EXPECT_EQ(ReadFile(path), "the other's data");
     ASSERT_EQ(write(done[1], "x", 1), 1);
@@ -138,7 +136,7 @@ TEST_F(LockedFile, AFileHeldByAnotherProcessIsNeitherOpenedNorEmptied) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // Released with the other's close: now it opens, and is emptied.
     LockedOutputFile third;
-    EXPECT_TRUE(third.open(path.c_str()));
+    EXPECT_EQ(third.open(path.c_str()), 0);
     EXPECT_EQ(ReadFile(path), "");
 }
 

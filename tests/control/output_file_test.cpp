@@ -146,6 +146,8 @@ TEST_F(OutputFileBetweenProcesses, FileHeldHereIsLeftAloneByAnotherProcess) {
                                      "OutputFile = \"" + path + "\"\nInit\nmimeHTML\nHTMLOut = \"other\"\n");
     EXPECT_EQ(other.status, 0) << other.err;
     EXPECT_EQ(other.out, "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: text/html\n\nother\n");
+    EXPECT_NE(other.err.find("cannot open the output file " + path + ": another process holds it"), std::string::npos)
+        << other.err;
     EXPECT_EQ(ReadFile(path), "written here\n");
 
     // Still held and still receiving here.

@@ -33,7 +33,7 @@ TEST(ACanvas, NewCanvasHasNothingInside) {
     EXPECT_EQ(c.AXBitmap::width, -1);
     EXPECT_EQ(c.AXBitmap::height, -1);
     EXPECT_EQ(Pen(c), std::pair(0, 0));
-    EXPECT_EQ(c.out, &std::cout);
+    EXPECT_EQ(c.out, nullptr);  // standard output, through C stdio
     EXPECT_EQ(c.SetPixel(0, 0, 1), 0);
     EXPECT_EQ(c.LineTo(0, 0, 1), 0);
     EXPECT_EQ(c.MoveTo(0, 0), 1);

@@ -33,7 +33,7 @@ TEST(AXBitmap, StartsWithoutSizeOrHotSpotOnStandardOutput) {
     EXPECT_EQ(x.height, -1);
     EXPECT_EQ(x.hotX, -1);
     EXPECT_EQ(x.hotY, -1);
-    EXPECT_EQ(x.out, &std::cout);
+    EXPECT_EQ(x.out, nullptr);  // standard output, through C stdio
 }
 
 TEST(AXBitmap, WritesTheSixteenByTwoExample) {

@@ -147,6 +147,17 @@ class KovoPage(unittest.TestCase):
         self.assertEqual(r.stdout, kovo_expected.kovo_output(False))
 
 
+    def test_a_page_that_cannot_be_written_is_a_failure(self):
+        # Standard output on a full device: the page is lost, and Kovo says
+        # so and fails instead of ending as if it had answered.
+        env = cgi_env("GET", "LNAME=Groucho", None, None)
+        with open("/dev/full", "wb") as full:
+            r = subprocess.run([self.kovo], env=env, stdin=subprocess.DEVNULL, stdout=full,
+                               stderr=subprocess.PIPE, cwd=self.cwd)
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn(b"Zefa: cannot write standard output: No space left on device", r.stderr)
+
+
 class OtherStoredStates(unittest.TestCase):
     """The handler with Zefa1 loaded from other stored states: the block
     after "Gallery ON!" follows the state as loaded, the one after

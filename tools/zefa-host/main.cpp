@@ -25,6 +25,7 @@
 #include "tools/zefa-host/HostOptions.h"
 #include "platform/framework/CPropertyFrame.h"
 #include "tools/zefa-host/DesignFrontEnd.h"
+#include "platform/framework/IGatheredOutput.h"
 #include "tools/zefa-host/ModuleLocator.h"
 #include "tools/zefa-host/ResultsStream.h"
 #include "tools/zefa-host/ScriptCheck.h"
@@ -173,7 +174,15 @@ int RunScript(IDispatch* control, const HostOptions& options) {
         sited->SetSite(&site);
         runner.SetSitedObject(sited.get());
     }
+    // Standard output carries only what the control writes: a script read
+    // from a file (a CGI program) lets the control hold its output to the
+    // end.  A script arriving line by line sees each line's output leave.
+    InterfacePtr<IGatheredOutput> output;
+    if (FAILED(control->QueryInterface(IID_IGatheredOutput, output.Out()))) output.Reset();
+    if (output && input == &file) output->HoldOutput(true);
     int status = runner.Run(*input) ? 0 : kExitRefused;
+    // The control has said why its output could not be written.
+    if (output && FAILED(output->DeliverOutput())) status = kExitFailure;
     if (sited) sited->SetSite(nullptr);
     SetFrontEnd(nullptr);
     return status;
