@@ -99,6 +99,20 @@ class InstalledTree(unittest.TestCase):
         self.assertIn("prefix=${pcfiledir}/../..", pc)
         self.assertNotIn(ARGS.build, pc)
 
+    def test_1_headers_stand_on_installed_headers(self):
+        # Every installed header compiles from the installed tree alone: none
+        # reaches a header that stayed behind in the source tree.
+        include = os.path.join(self.prefix, "include")
+        headers = sorted(os.path.relpath(os.path.join(d, n), include)
+                         for d, _, names in os.walk(include) for n in names if n.endswith(".h"))
+        self.assertGreater(len(headers), 50)
+        unit = os.path.join(self.tmp.name, "all_headers.cpp")
+        with open(unit, "w") as f:
+            f.writelines("#include <%s>\n" % h for h in headers)
+        r = subprocess.run(["c++", "-std=c++20", "-fsyntax-only", "-I" + include, "-I" + os.path.join(include, "zefa"),
+                            unit], capture_output=True, text=True, timeout=300)
+        self.assertEqual(r.returncode, 0, r.stderr)
+
     def test_2_installed_programs_find_the_module(self):
         kovo = os.path.join(self.prefix, "bin/Kovo")
         r = self.run_as_cgi(kovo, "LNAME=Groucho")
