@@ -33,7 +33,7 @@ ROUTE_OUTPUT = {
     "engine": [b"<H1>Hello, Ada!</H1>", b"Content-Type: image/x-xbitmap", b"#define xbitmap_width 16"],
     "control": [b"<FONT COLOR = FF0033>\n<B>Ada</B></FONT>", b"<FONT COLOR = FF0033>\n<B>Ada</B></FONT>"],
     "script": [b"<H1>Hello from zefa-host</H1>"],
-    "subdirectory": [b"<H1>Hello, Ada!</H1>"],
+    "subdirectory": [b"<H1>Hello, Ada!</H1>", b"<FONT COLOR = FF0033>\n<B>Ada</B></FONT>"],
 }
 
 # Installed paths, relative to the prefix.
