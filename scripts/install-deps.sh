@@ -10,8 +10,9 @@
 set -euo pipefail
 me=install-deps.sh
 
-# Building the toolkit and serving Kovo (scripts/serve.sh).
-base_packages=(build-essential cmake g++ lighttpd curl)
+# Building the toolkit, building programs on it (pkg-config) and serving Kovo
+# (scripts/serve.sh).
+base_packages=(build-essential cmake g++ pkgconf lighttpd curl)
 # The tests, benchmarks and fuzzers (scripts/test.sh), on top of the above.
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind python3 python3-pil imagemagick netpbm nginx fcgiwrap apache2 wrk)
 # The windowed front end and zefa-design, driven under a private X server.

@@ -1,0 +1,202 @@
+#!/usr/bin/python3
+"""Writes docs/members.md, the reference of the control's members.
+
+    members_reference.py ZEFA_HOST SOURCE [OUT]        write OUT (standard output without)
+    members_reference.py --check ZEFA_HOST SOURCE DOC  exit 1, with a diff, when DOC is stale
+
+The members, their identifiers, arguments and result types come from the
+dispatch table (`zefa-host --list-members`); what each one writes and
+returns is what the module does: every member is called once through
+ZEFA_HOST, after Init, on a reset control with the request
+`GET ?name=Ada`, and its output and result are written down.  SOURCE
+(docs/members.in) gives the prose: Markdown copied as it is, except
+
+    @group TITLE             a section with a table of the members listed next
+    @member NAME: TEXT       a member of that section and what it is for
+    @example ... @end        a script: shown, run, and followed by what it wrote
+
+Every member of the table must be listed once, and only members of the table.
+"""
+
+import difflib
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+QUERY = "name=Ada"
+SAMPLE_FILE = "page.txt"
+SAMPLE_FILE_TEXT = "file text\n"
+# Arguments by parameter name, then by type, for the one call of each member.
+SAMPLE_BY_NAME = {
+    "ATag": '"H2"', "VName": '"name"', "Name": '"name"', "FileName": '"%s"' % SAMPLE_FILE,
+    "MimeType": '"text"', "MimeSubType": '"plain"', "Align": "2",
+    "width": "8", "height": "8", "x": "1", "y": "1",
+}
+SAMPLE_BY_TYPE = {"BSTR": '"text"', "I2": "1", "I4": "1", "BOOL": "True"}
+
+LIST_LINE = re.compile(r"^(-?\d+) (property|method) (\w+)(?:\((.*)\))? (\w+)$")
+
+
+def list_members(host):
+    out = subprocess.run([host, "--list-members"], capture_output=True, text=True, check=True).stdout
+    members = {}
+    for line in out.splitlines():
+        m = LIST_LINE.match(line)
+        if not m:
+            raise SystemExit("members_reference: unexpected line from --list-members: %r" % line)
+        ident, kind, name, params, rtype = m.groups()
+        parsed = []
+        for p in filter(None, (params or "").split(", ")):
+            ptype, pname = p.split(" ")
+            parsed.append((ptype, pname))
+        members[name] = {"id": int(ident), "kind": kind, "params": parsed, "type": rtype}
+    return members
+
+
+def literal(data):
+    """Bytes as a literal of zefa-host's script syntax."""
+    out = []
+    for b in data:
+        c = chr(b)
+        if c in '\\"':
+            out.append("\\" + c)
+        elif c == "\n":
+            out.append("\\n")
+        elif c == "\r":
+            out.append("\\r")
+        elif c == "\t":
+            out.append("\\t")
+        elif 32 <= b < 127:
+            out.append(c)
+        else:
+            out.append("\\x%02X" % b)
+    return '"' + "".join(out) + '"'
+
+
+class Runner:
+    """Runs scripts through zefa-host in a private folder, as a CGI request."""
+
+    def __init__(self, host, folder):
+        self.host = os.path.abspath(host)
+        self.folder = folder
+        with open(os.path.join(folder, SAMPLE_FILE), "w") as f:
+            f.write(SAMPLE_FILE_TEXT)
+
+    def run(self, script):
+        results = os.path.join(self.folder, "results")
+        env = {"PATH": "/usr/bin:/bin", "REQUEST_METHOD": "GET", "QUERY_STRING": QUERY}
+        r = subprocess.run([self.host, "--results", results, "-"], input=script.encode(), cwd=self.folder,
+                           env=env, capture_output=True, timeout=60)
+        with open(results, "rb") as f:
+            result_lines = f.read().decode("latin-1").splitlines()
+        os.unlink(results)
+        if r.returncode not in (0, 1):
+            raise SystemExit("members_reference: zefa-host failed on:\n%s\n%s" % (script, r.stderr.decode()))
+        return r.stdout, result_lines
+
+
+def cell(text):
+    return "`" + text.replace("|", "\\|") + "`" if text else ""
+
+
+def member_row(name, member, runner, text):
+    args = ", ".join(SAMPLE_BY_NAME.get(pname, SAMPLE_BY_TYPE[ptype]) for ptype, pname in member["params"])
+    call = name + (" " + args if args else "")
+    written, results = runner.run("Init\n" + call + "\n")
+    result = ""
+    for line in results:
+        if line.startswith(name + " = "):
+            result = line[len(name) + 3:]
+        elif line.startswith(name + " "):
+            result = line[len(name) + 1:]  # a refusal: "! DISP_E_..."
+    if member["kind"] == "property":
+        signature = "property %s" % member["type"]
+    else:
+        params = ", ".join("%s %s" % p for p in member["params"])
+        signature = "(%s) → %s" % (params, member["type"])
+    return "| %d | `%s` | %s | %s | %s | %s | %s |" % (
+        member["id"], name, signature, text, cell(call), cell(result), cell(literal(written) if written else ""))
+
+
+def generate(host, source_path):
+    members = list_members(host)
+    with open(source_path) as f:
+        source = f.read().splitlines()
+    out = ["<!-- Generated by scripts/members_reference.py from docs/members.in and the control's",
+           "     dispatch table; edit docs/members.in, then regenerate (the docs_members test",
+           "     fails while this file is stale). -->", ""]
+    listed = set()
+    with tempfile.TemporaryDirectory(prefix="zefa-members-") as folder:
+        runner = Runner(host, folder)
+        in_table = False
+        example = None
+        for line in source:
+            if example is not None:
+                if line.strip() == "@end":
+                    written, results = runner.run("\n".join(example) + "\n")
+                    out += ["```", *example, "```", "", "writes", "", "```", literal(written), "```"]
+                    if results:
+                        out += ["", "and returns", "", "```", *results, "```"]
+                    example = None
+                else:
+                    example.append(line)
+                continue
+            if line.startswith("@member "):
+                name, _, text = line[len("@member "):].partition(":")
+                name = name.strip()
+                if name not in members:
+                    raise SystemExit("members_reference: %s is not a member of the control" % name)
+                if name in listed:
+                    raise SystemExit("members_reference: %s is listed twice" % name)
+                listed.add(name)
+                if not in_table:
+                    out += ["| id | member | arguments → result | what it is for | called as | returns | writes |",
+                            "|---|---|---|---|---|---|---|"]
+                    in_table = True
+                out.append(member_row(name, members[name], runner, text.strip()))
+                continue
+            if in_table:
+                in_table = False
+                out.append("")
+            if line.startswith("@group "):
+                out += ["## " + line[len("@group "):].strip(), ""]
+            elif line.strip() == "@example":
+                example = []
+            else:
+                out.append(line)
+    missing = sorted(set(members) - listed, key=lambda n: members[n]["id"])
+    if missing:
+        raise SystemExit("members_reference: not described in %s: %s" % (source_path, ", ".join(missing)))
+    text = "\n".join(out).strip("\n") + "\n"
+    return re.sub(r"\n{3,}", "\n\n", text)
+
+
+def main(argv):
+    check = argv[:1] == ["--check"]
+    if check:
+        argv = argv[1:]
+    if len(argv) not in (2, 3) or (check and len(argv) != 3):
+        sys.stderr.write(__doc__)
+        return 2
+    text = generate(argv[0], argv[1])
+    if check:
+        with open(argv[2]) as f:
+            current = f.read()
+        if current == text:
+            return 0
+        sys.stdout.writelines(difflib.unified_diff(current.splitlines(True), text.splitlines(True),
+                                                   argv[2], "generated"))
+        print("%s is stale: run scripts/members_reference.py %s %s %s" % (argv[2], argv[0], argv[1], argv[2]))
+        return 1
+    if len(argv) == 3:
+        with open(argv[2], "w") as f:
+            f.write(text)
+    else:
+        sys.stdout.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
