@@ -40,7 +40,8 @@ int32_t ParseHex32(const char* text) {
         magnitude = magnitude * 16 + uint64_t(digit);
         if (magnitude > limit) magnitude = limit;  // saturated: the rest cannot lower it
     }
-    return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
+    return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude))
+                    : static_cast<int32_t>(magnitude);
 }
 
 }  // namespace base

@@ -107,10 +107,10 @@ void BM_WritePageOfTags(benchmark::State& state) {
     for (auto _ : state) {
         int64_t written = 0;
         for (int i = 0; i < kTags / 4; ++i) {
-            engine.StartTag("P", "ALIGN = CENTER");  // 18 bytes
+            engine.StartTag("P", "ALIGN = CENTER");                // 18 bytes
             engine.DoTag("B", nullptr, "Results of the request");  // 29 bytes
-            engine.EndTag("P");  // 4 bytes
-            engine.EndLine();  // 1 byte
+            engine.EndTag("P");                                    // 4 bytes
+            engine.EndLine();                                      // 1 byte
             written += 52;
         }
         bytes = written;

@@ -84,9 +84,9 @@ void BM_LargeBody(benchmark::State& state) {
     if (fields <= 0) state.SkipWithError("the body was refused");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
     state.counters["fields"] = fields;
-    state.counters["ns/byte"] = benchmark::Counter(static_cast<double>(size) * 1e-9,
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["ns/byte"] =
+        benchmark::Counter(static_cast<double>(size) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LargeBody)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
 

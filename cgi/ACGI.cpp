@@ -32,7 +32,8 @@ bool ACGI::IsGetRequest() { return std::strstr(Env("REQUEST_METHOD"), "GET") != 
 bool ACGI::IsPostRequest() { return std::strstr(Env("REQUEST_METHOD"), "POST") != nullptr; }
 
 int32_t ACGI::ReadRequest() {
-    return ReadFromEnvironment([](AFormList& list, int32_t length) { return list.ReadStandardInput(length); });
+    return ReadFromEnvironment(
+        [](AFormList& list, int32_t length) { return list.ReadStandardInput(length); });
 }
 
 int32_t ACGI::ReadFromEnvironment(int32_t (*readBody)(AFormList& list, int32_t length)) {
@@ -57,7 +58,8 @@ void ACGI::RefuseRequest() {
     const char* reason = RefusalReason();
     if (*reason == '\0') reason = "the request was not read";
     if (!HeaderWritten()) {
-        WriteErrorHeader(Refusal() == ARefusal::kNoMemory ? "500 Internal Server Error" : "413 Request Entity Too Large");
+        WriteErrorHeader(Refusal() == ARefusal::kNoMemory ? "500 Internal Server Error"
+                                                          : "413 Request Entity Too Large");
         Write(reason);
         Write("\n");
     }

@@ -65,6 +65,6 @@ private:
     // ends the program.
     int32_t EndRead(int32_t added);
 
-    bool bodyTaken_ = false;     // a POST body was read from standard input
+    bool bodyTaken_ = false;  // a POST body was read from standard input
     bool exitOnRefusal_ = true;
 };

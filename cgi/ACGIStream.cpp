@@ -8,7 +8,8 @@
 
 int32_t ACGI::ReadRequest(std::istream* input) {
     if (input == nullptr)
-        return ReadFromEnvironment([](AFormList& list, int32_t length) { return list.ReadStream(&std::cin, length); });
+        return ReadFromEnvironment(
+            [](AFormList& list, int32_t length) { return list.ReadStream(&std::cin, length); });
     int32_t added = 0;
     try {
         const char* cookie = Env("HTTP_COOKIE");

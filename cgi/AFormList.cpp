@@ -17,8 +17,6 @@
 #include "cgi/ATokenDecoder.h"
 #include "cgi/internal/StdioSource.h"
 
-
-
 AFormItem* AFormList::AddField(const char* token) {
     if (token == nullptr) return nullptr;
     std::size_t length = std::strlen(token);

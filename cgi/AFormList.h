@@ -19,8 +19,8 @@
 
 class AFormList : public APairList {
 public:
-    static constexpr int32_t kTokenMax = 16383;      // characters of one token
-    static constexpr int32_t kDefaultLength = 16384; // ReadStream's length -1
+    static constexpr int32_t kTokenMax = 16383;       // characters of one token
+    static constexpr int32_t kDefaultLength = 16384;  // ReadStream's length -1
 
     AFormList() = default;
     ~AFormList() override = default;

@@ -87,7 +87,6 @@ int32_t AFormList::ReadTokens(std::istream& input, int32_t counter) {
     return added;
 }
 
-
 int32_t AFormList::ReadStream(std::istream* input, int32_t length) {
     if (length == -1) length = kDefaultLength;
     if (length <= 0) return 0;
@@ -112,8 +111,8 @@ int32_t AFormList::ReadStream(std::istream* input, int32_t length) {
         how = ReadLine(source, length, *tokens, tookAny);
     }
     // The stream's state as getline leaves it.
-    if (how == LineEnd::kInput) input->setstate(tookAny ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+    if (how == LineEnd::kInput)
+        input->setstate(tookAny ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
     if (how == LineEnd::kLength) input->setstate(std::ios::failbit);
     return tokens->Finish();
 }
-

@@ -30,7 +30,7 @@ class ATokenDecoder {
 public:
     struct Result {
         std::size_t nameLength;
-        const char* value;         // null: the token had no "="
+        const char* value;  // null: the token had no "="
         std::size_t valueLength;
     };
     // Bytes of output room Decode needs beyond the token's length.

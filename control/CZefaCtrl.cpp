@@ -16,7 +16,6 @@ namespace {
 // The exchange's version: 1.0, the major number in the high half.
 constexpr uint32_t kZefaVersion = 0x00010000;
 
-
 }  // namespace
 
 const MessageMapEntry CZefaCtrl::messageEntries[] = {
@@ -71,21 +70,28 @@ void CZefaCtrl::DoPropExchange(CPropExchange* pPX) {
     }
 
     ExchangeText(pPX, "OutputFile", outputFileName, "", &CZefaCtrl::SetOutputFile);
-    ExchangeText(pPX, "WebStandardTextColor", standardTextColor, kDefaultTextColor, &CZefaCtrl::SetWebStandardTextColor);
+    ExchangeText(pPX, "WebStandardTextColor", standardTextColor, kDefaultTextColor,
+                 &CZefaCtrl::SetWebStandardTextColor);
     ExchangeText(pPX, "WebBoldTextColor", boldTextColor, kDefaultTextColor, &CZefaCtrl::SetWebBoldTextColor);
-    ExchangeText(pPX, "WebItalicTextColor", italicTextColor, kDefaultTextColor, &CZefaCtrl::SetWebItalicTextColor);
+    ExchangeText(pPX, "WebItalicTextColor", italicTextColor, kDefaultTextColor,
+                 &CZefaCtrl::SetWebItalicTextColor);
     ExchangeText(pPX, "WebUnderlinedTextColor", underlinedTextColor, kDefaultTextColor,
                  &CZefaCtrl::SetWebUnderlinedTextColor);
-    ExchangeText(pPX, "WebStandardLinkColor", standardLinkColor, kDefaultLinkColor, &CZefaCtrl::SetWebStandardLinkColor);
-    ExchangeText(pPX, "WebActiveLinkColor", activeLinkColor, kDefaultLinkColor, &CZefaCtrl::SetWebActiveLinkColor);
-    ExchangeText(pPX, "WebVisitedLinkColor", visitedLinkColor, kDefaultLinkColor, &CZefaCtrl::SetWebVisitedLinkColor);
-    ExchangeText(pPX, "WebBackgroundColor", backgroundColor, kDefaultBackgroundColor, &CZefaCtrl::SetWebBackgroundColor);
+    ExchangeText(pPX, "WebStandardLinkColor", standardLinkColor, kDefaultLinkColor,
+                 &CZefaCtrl::SetWebStandardLinkColor);
+    ExchangeText(pPX, "WebActiveLinkColor", activeLinkColor, kDefaultLinkColor,
+                 &CZefaCtrl::SetWebActiveLinkColor);
+    ExchangeText(pPX, "WebVisitedLinkColor", visitedLinkColor, kDefaultLinkColor,
+                 &CZefaCtrl::SetWebVisitedLinkColor);
+    ExchangeText(pPX, "WebBackgroundColor", backgroundColor, kDefaultBackgroundColor,
+                 &CZefaCtrl::SetWebBackgroundColor);
     ExchangeText(pPX, "WebBackgroundImage", backgroundImageFile, "", &CZefaCtrl::SetWebBackgroundImage);
     ExchangeText(pPX, "WebBackgroundSound", backgroundSoundFile, "", &CZefaCtrl::SetWebBackgroundSound);
     ExchangeText(pPX, "WebPageHeader", pageHeaderFile, "", &CZefaCtrl::SetWebPageHeader);
     ExchangeText(pPX, "WebPageFooter", pageFooterFile, "", &CZefaCtrl::SetWebPageFooter);
 
-    ExchangeLong(pPX, "WebBackgroundSoundLoop", backgroundSoundLoop, -1, &CZefaCtrl::SetWebBackgroundSoundLoop);
+    ExchangeLong(pPX, "WebBackgroundSoundLoop", backgroundSoundLoop, -1,
+                 &CZefaCtrl::SetWebBackgroundSoundLoop);
     ExchangeLong(pPX, "WebBodyLeftMargin", bodyLeftMargin, -1, &CZefaCtrl::SetWebBodyLeftMargin);
     ExchangeLong(pPX, "WebBodyRightMargin", bodyRightMargin, -1, &CZefaCtrl::SetWebBodyRightMargin);
 

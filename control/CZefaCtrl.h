@@ -69,7 +69,8 @@ public:
     // Every call's output is delivered before the call returns to the host,
     // unless the host holds it (IGatheredOutput).  The call during which a
     // write of the output failed answers the failure.
-    HRESULT Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result, uint32_t* argError) override;
+    HRESULT Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                   uint32_t* argError) override;
 
     // One reference count for all interfaces, IGatheredOutput among them.
     HRESULT QueryInterface(REFIID iid, void** object) override;
@@ -288,8 +289,8 @@ private:
                       void (CZefaCtrl::*put)(int32_t));
 
     // --- fields ---
-    ACanvas* canvas = nullptr;             // owned; null until InitXBM
-    AFormItem* fieldCursor = nullptr;      // the field found last by the field walk
+    ACanvas* canvas = nullptr;         // owned; null until InitXBM
+    AFormItem* fieldCursor = nullptr;  // the field found last by the field walk
     // The style fields start at the exchange's defaults (DoPropExchange), so
     // a stored or gallery value that its put handler refuses leaves a usable
     // default rather than an empty text.
@@ -317,9 +318,9 @@ private:
     int32_t bodyLeftMargin = -1;
     int32_t bodyRightMargin = -1;
     BOOL useWebStyle = FALSE;
-    ResponseBuffer response;               // the engine's sink: standard output or the output file
-    ACGI engine;                           // all output goes through its stream
-    bool outputFailureSaid = false;        // OutputResult has reported the failed write
-    CString outputFileName;                // OutputFile
+    ResponseBuffer response;                 // the engine's sink: standard output or the output file
+    ACGI engine;                             // all output goes through its stream
+    bool outputFailureSaid = false;          // OutputResult has reported the failed write
+    CString outputFileName;                  // OutputFile
     LockedOutputFile* outputFile = nullptr;  // owned; the open output file, or null
 };

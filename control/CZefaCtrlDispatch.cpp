@@ -10,25 +10,40 @@
 #include "platform/automation/DispatchTable.h"
 
 constexpr MemberDesc CZefaCtrl::dispatchMembers[] = {
-    DispProperty<&CZefaCtrl::GetWebStandardTextColor, &CZefaCtrl::SetWebStandardTextColor>(1, "WebStandardTextColor", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetWebItalicTextColor, &CZefaCtrl::SetWebItalicTextColor>(2, "WebItalicTextColor", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetWebBoldTextColor, &CZefaCtrl::SetWebBoldTextColor>(3, "WebBoldTextColor", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetWebUnderlinedTextColor, &CZefaCtrl::SetWebUnderlinedTextColor>(4, "WebUnderlinedTextColor", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetWebStandardLinkColor, &CZefaCtrl::SetWebStandardLinkColor>(5, "WebStandardLinkColor", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetWebActiveLinkColor, &CZefaCtrl::SetWebActiveLinkColor>(6, "WebActiveLinkColor", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetWebVisitedLinkColor, &CZefaCtrl::SetWebVisitedLinkColor>(7, "WebVisitedLinkColor", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetWebBackgroundImage, &CZefaCtrl::SetWebBackgroundImage>(8, "WebBackgroundImage", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetWebBackgroundSound, &CZefaCtrl::SetWebBackgroundSound>(9, "WebBackgroundSound", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetWebBackgroundSoundLoop, &CZefaCtrl::SetWebBackgroundSoundLoop>(10, "WebBackgroundSoundLoop", VT_I4),
-    DispProperty<&CZefaCtrl::GetWebBackgroundColor, &CZefaCtrl::SetWebBackgroundColor>(11, "WebBackgroundColor", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetWebBodyRightMargin, &CZefaCtrl::SetWebBodyRightMargin>(12, "WebBodyRightMargin", VT_I4),
-    DispProperty<&CZefaCtrl::GetWebBodyLeftMargin, &CZefaCtrl::SetWebBodyLeftMargin>(13, "WebBodyLeftMargin", VT_I4),
+    DispProperty<&CZefaCtrl::GetWebStandardTextColor, &CZefaCtrl::SetWebStandardTextColor>(
+        1, "WebStandardTextColor", VT_BSTR),
+    DispProperty<&CZefaCtrl::GetWebItalicTextColor, &CZefaCtrl::SetWebItalicTextColor>(
+        2, "WebItalicTextColor", VT_BSTR),
+    DispProperty<&CZefaCtrl::GetWebBoldTextColor, &CZefaCtrl::SetWebBoldTextColor>(3, "WebBoldTextColor",
+                                                                                   VT_BSTR),
+    DispProperty<&CZefaCtrl::GetWebUnderlinedTextColor, &CZefaCtrl::SetWebUnderlinedTextColor>(
+        4, "WebUnderlinedTextColor", VT_BSTR),
+    DispProperty<&CZefaCtrl::GetWebStandardLinkColor, &CZefaCtrl::SetWebStandardLinkColor>(
+        5, "WebStandardLinkColor", VT_BSTR),
+    DispProperty<&CZefaCtrl::GetWebActiveLinkColor, &CZefaCtrl::SetWebActiveLinkColor>(
+        6, "WebActiveLinkColor", VT_BSTR),
+    DispProperty<&CZefaCtrl::GetWebVisitedLinkColor, &CZefaCtrl::SetWebVisitedLinkColor>(
+        7, "WebVisitedLinkColor", VT_BSTR),
+    DispProperty<&CZefaCtrl::GetWebBackgroundImage, &CZefaCtrl::SetWebBackgroundImage>(
+        8, "WebBackgroundImage", VT_BSTR),
+    DispProperty<&CZefaCtrl::GetWebBackgroundSound, &CZefaCtrl::SetWebBackgroundSound>(
+        9, "WebBackgroundSound", VT_BSTR),
+    DispProperty<&CZefaCtrl::GetWebBackgroundSoundLoop, &CZefaCtrl::SetWebBackgroundSoundLoop>(
+        10, "WebBackgroundSoundLoop", VT_I4),
+    DispProperty<&CZefaCtrl::GetWebBackgroundColor, &CZefaCtrl::SetWebBackgroundColor>(
+        11, "WebBackgroundColor", VT_BSTR),
+    DispProperty<&CZefaCtrl::GetWebBodyRightMargin, &CZefaCtrl::SetWebBodyRightMargin>(
+        12, "WebBodyRightMargin", VT_I4),
+    DispProperty<&CZefaCtrl::GetWebBodyLeftMargin, &CZefaCtrl::SetWebBodyLeftMargin>(13, "WebBodyLeftMargin",
+                                                                                     VT_I4),
     DispProperty<&CZefaCtrl::GetHTMLOut, &CZefaCtrl::SetHTMLOut>(14, "HTMLOut", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetUseWebStyleProperties, &CZefaCtrl::SetUseWebStyleProperties>(15, "UseWebStyleProperties", VT_BOOL),
+    DispProperty<&CZefaCtrl::GetUseWebStyleProperties, &CZefaCtrl::SetUseWebStyleProperties>(
+        15, "UseWebStyleProperties", VT_BOOL),
     DispProperty<&CZefaCtrl::GetAuthType, &CZefaCtrl::SetNotSupported>(16, "AuthType", VT_BSTR),
     DispProperty<&CZefaCtrl::GetContentLength, &CZefaCtrl::SetNotSupported>(17, "ContentLength", VT_BSTR),
     DispProperty<&CZefaCtrl::GetContentType, &CZefaCtrl::SetNotSupported>(18, "ContentType", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetGatewayInterface, &CZefaCtrl::SetNotSupported>(19, "GatewayInterface", VT_BSTR),
+    DispProperty<&CZefaCtrl::GetGatewayInterface, &CZefaCtrl::SetNotSupported>(19, "GatewayInterface",
+                                                                               VT_BSTR),
     DispProperty<&CZefaCtrl::GetHTTPAccept, &CZefaCtrl::SetNotSupported>(20, "HTTPAccept", VT_BSTR),
     DispProperty<&CZefaCtrl::GetHTTPUserAgent, &CZefaCtrl::SetNotSupported>(21, "HTTPUserAgent", VT_BSTR),
     DispProperty<&CZefaCtrl::GetPathInfo, &CZefaCtrl::SetNotSupported>(22, "PathInfo", VT_BSTR),
@@ -44,10 +59,14 @@ constexpr MemberDesc CZefaCtrl::dispatchMembers[] = {
     DispProperty<&CZefaCtrl::GetServerPort, &CZefaCtrl::SetNotSupported>(32, "ServerPort", VT_BSTR),
     DispProperty<&CZefaCtrl::GetServerProtocol, &CZefaCtrl::SetNotSupported>(33, "ServerProtocol", VT_BSTR),
     DispProperty<&CZefaCtrl::GetServerSoftware, &CZefaCtrl::SetNotSupported>(34, "ServerSoftware", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetWebStyleGalleryFileName, &CZefaCtrl::SetWebStyleGalleryFileName>(35, "WebStyleGalleryFileName", VT_BSTR),
-    DispProperty<&CZefaCtrl::GetGalleryCommand, &CZefaCtrl::SetWebStyleGalleryFileSave>(36, "WebStyleGalleryFileSave", VT_BOOL),
-    DispProperty<&CZefaCtrl::GetGalleryCommand, &CZefaCtrl::SetWebStyleGalleryFileLoad>(37, "WebStyleGalleryFileLoad", VT_BOOL),
-    DispProperty<&CZefaCtrl::GetGalleryCommand, &CZefaCtrl::SetWebStylegallerySaveAs>(38, "WebStylegallerySaveAs", VT_BOOL),
+    DispProperty<&CZefaCtrl::GetWebStyleGalleryFileName, &CZefaCtrl::SetWebStyleGalleryFileName>(
+        35, "WebStyleGalleryFileName", VT_BSTR),
+    DispProperty<&CZefaCtrl::GetGalleryCommand, &CZefaCtrl::SetWebStyleGalleryFileSave>(
+        36, "WebStyleGalleryFileSave", VT_BOOL),
+    DispProperty<&CZefaCtrl::GetGalleryCommand, &CZefaCtrl::SetWebStyleGalleryFileLoad>(
+        37, "WebStyleGalleryFileLoad", VT_BOOL),
+    DispProperty<&CZefaCtrl::GetGalleryCommand, &CZefaCtrl::SetWebStylegallerySaveAs>(
+        38, "WebStylegallerySaveAs", VT_BOOL),
     DispProperty<&CZefaCtrl::GetWebPageHeader, &CZefaCtrl::SetWebPageHeader>(39, "WebPageHeader", VT_BSTR),
     DispProperty<&CZefaCtrl::GetWebPageFooter, &CZefaCtrl::SetWebPageFooter>(40, "WebPageFooter", VT_BSTR),
     DispProperty<&CZefaCtrl::GetOutputFile, &CZefaCtrl::SetOutputFile>(41, "OutputFile", VT_BSTR),
@@ -68,7 +87,8 @@ constexpr MemberDesc CZefaCtrl::dispatchMembers[] = {
     DispMethod<&CZefaCtrl::DoItalic>(55, "DoItalic", VT_VOID, {{"htmlText", VT_BSTR}}),
     DispMethod<&CZefaCtrl::DoIU>(56, "DoIU", VT_VOID, {{"htmlText", VT_BSTR}}),
     DispMethod<&CZefaCtrl::DoListItem>(57, "DoListItem", VT_VOID, {{"htmlText", VT_BSTR}}),
-    DispMethod<&CZefaCtrl::DoParagraph>(58, "DoParagraph", VT_VOID, {{"Align", VT_I2}, {"htmlText", VT_BSTR}}),
+    DispMethod<&CZefaCtrl::DoParagraph>(58, "DoParagraph", VT_VOID,
+                                        {{"Align", VT_I2}, {"htmlText", VT_BSTR}}),
     DispMethod<&CZefaCtrl::DoPerson>(59, "DoPerson", VT_VOID, {{"htmlText", VT_BSTR}}),
     DispMethod<&CZefaCtrl::DoStrikeThrough>(60, "DoStrikeThrough", VT_VOID, {{"htmlText", VT_BSTR}}),
     DispMethod<&CZefaCtrl::DoSub>(61, "DoSub", VT_VOID, {{"htmlText", VT_BSTR}}),
@@ -127,7 +147,8 @@ constexpr MemberDesc CZefaCtrl::dispatchMembers[] = {
     DispMethod<&CZefaCtrl::StartUL>(114, "StartUL", VT_VOID),
     DispMethod<&CZefaCtrl::StartUnderlined>(115, "StartUnderlined", VT_VOID),
     DispMethod<&CZefaCtrl::StartParagraph>(116, "StartParagraph", VT_VOID, {{"Align", VT_I2}}),
-    DispMethod<&CZefaCtrl::SetCanvasSize>(117, "SetCanvasSize", VT_BOOL, {{"width", VT_I4}, {"height", VT_I2}}),
+    DispMethod<&CZefaCtrl::SetCanvasSize>(117, "SetCanvasSize", VT_BOOL,
+                                          {{"width", VT_I4}, {"height", VT_I2}}),
     DispMethod<&CZefaCtrl::SetPen>(118, "SetPen", VT_BOOL, {{"x", VT_I4}, {"y", VT_I4}}),
     DispMethod<&CZefaCtrl::DrawTo>(119, "DrawTo", VT_BOOL, {{"x", VT_I4}, {"y", VT_I4}}),
     DispMethod<&CZefaCtrl::InitXBM>(120, "InitXBM", VT_BOOL),
@@ -140,11 +161,13 @@ constexpr MemberDesc CZefaCtrl::dispatchMembers[] = {
     DispMethod<&CZefaCtrl::StartOL>(127, "StartOL", VT_BOOL),
     DispMethod<&CZefaCtrl::EndOL>(128, "EndOL", VT_BOOL),
     DispMethod<&CZefaCtrl::FileOut>(129, "FileOut", VT_VOID, {{"FileName", VT_BSTR}}),
-    DispMethod<&CZefaCtrl::FileOutAs>(130, "FileOutAs", VT_VOID, {{"FileName", VT_BSTR}, {"MimeType", VT_BSTR}, {"MimeSubType", VT_BSTR}}),
+    DispMethod<&CZefaCtrl::FileOutAs>(
+        130, "FileOutAs", VT_VOID, {{"FileName", VT_BSTR}, {"MimeType", VT_BSTR}, {"MimeSubType", VT_BSTR}}),
     DispMethod<&CZefaCtrl::AboutBox>(DISPID_ABOUTBOX, "AboutBox", VT_VOID),
 };
 
-HRESULT CZefaCtrl::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result, uint32_t* argError) {
+HRESULT CZefaCtrl::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                          uint32_t* argError) {
     HRESULT hr = COleControl::Invoke(id, flags, params, result, argError);
     if (!response.Holding()) response.Deliver();
     HRESULT written = outputFailureSaid ? S_OK : OutputResult();
@@ -152,8 +175,8 @@ HRESULT CZefaCtrl::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT
 }
 
 const TypeDesc CZefaCtrl::dispatchType = {
-    TypeKind::Dispatch, "_DZefa", IID_DZefa, "Dispatch interface for Zefa Control", TYPEFLAG_HIDDEN,
-    dispatchMembers, {}, &MemberIndexOf<CZefaCtrl::dispatchMembers>::index,
+    TypeKind::Dispatch, "_DZefa",        IID_DZefa, "Dispatch interface for Zefa Control",
+    TYPEFLAG_HIDDEN,    dispatchMembers, {},        &MemberIndexOf<CZefaCtrl::dispatchMembers>::index,
 };
 
 const TypeDesc CZefaCtrl::eventType = {
@@ -165,11 +188,13 @@ constexpr ImplTypeDesc kZefaInterfaces[] = {
     {&CZefaCtrl::dispatchType, IMPLTYPEFLAG_DEFAULT},
     {&CZefaCtrl::eventType, IMPLTYPEFLAG_DEFAULT | IMPLTYPEFLAG_SOURCE},
 };
-constexpr const TypeDesc* kZefaTypes[] = {&CZefaCtrl::dispatchType, &CZefaCtrl::eventType, &CZefaCtrl::coclassType};
+constexpr const TypeDesc* kZefaTypes[] = {&CZefaCtrl::dispatchType, &CZefaCtrl::eventType,
+                                          &CZefaCtrl::coclassType};
 }  // namespace
 
 const TypeDesc CZefaCtrl::coclassType = {
-    TypeKind::CoClass, "Zefa", CLSID_Zefa, "Zefa Control", TYPEFLAG_CREATABLE | TYPEFLAG_CONTROL, {}, kZefaInterfaces,
+    TypeKind::CoClass, "Zefa", CLSID_Zefa, "Zefa Control", TYPEFLAG_CREATABLE | TYPEFLAG_CONTROL, {},
+    kZefaInterfaces,
 };
 
 const TypeLibDesc CZefaCtrl::typeLib = {

@@ -28,8 +28,8 @@ bool HaveGalleryFileName() {
 
 // Asks for a gallery file; on OK the chosen path becomes the current name.
 bool AskForGalleryFile(bool open) {
-    CFileDialog dialog(open, kGalleryExtension, nullptr, open ? kOpenDialogFlags : kSaveDialogFlags, kGalleryFilter,
-                       nullptr);
+    CFileDialog dialog(open, kGalleryExtension, nullptr, open ? kOpenDialogFlags : kSaveDialogFlags,
+                       kGalleryFilter, nullptr);
     if (open) dialog.m_ofn.lpstrTitle = kLoadTitle;
     if (dialog.DoModal() != IDOK) return false;
     *galleryFileName = dialog.GetPathName();

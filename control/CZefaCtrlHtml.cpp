@@ -129,8 +129,10 @@ void CZefaCtrl::StartBody() {
     AElementPairList attributes;
     if (useWebStyle) {
         attributes.Add("TEXT", htmlStandardTextColor, true);
-        if (backgroundImageFile[0] != '\0') attributes.Add("BACKGROUND", backgroundImageFile, true);
-        else attributes.Add("BGCOLOR", htmlBackgroundColor, true);
+        if (backgroundImageFile[0] != '\0')
+            attributes.Add("BACKGROUND", backgroundImageFile, true);
+        else
+            attributes.Add("BGCOLOR", htmlBackgroundColor, true);
         attributes.Add("LINK", htmlStandardLinkColor, true);
         attributes.Add("ALINK", htmlActiveLinkColor, true);
         attributes.Add("VLINK", htmlVisitedLinkColor, true);

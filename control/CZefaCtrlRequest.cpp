@@ -34,7 +34,8 @@ void CZefaCtrl::Init() {
     if (int error = outputFile->open(outputFileName.GetString()); error != 0) {
         delete outputFile;
         outputFile = nullptr;
-        std::fprintf(stderr, "Zefa: cannot open the output file %s: %s; the output stays on standard output\n",
+        std::fprintf(stderr,
+                     "Zefa: cannot open the output file %s: %s; the output stays on standard output\n",
                      outputFileName.GetString(),
                      error == EWOULDBLOCK ? "another process holds it" : std::strerror(error));
         return;
@@ -124,11 +125,17 @@ namespace {
 BSTR ValueOrEmpty(const char* value) { return SysAllocString(value != nullptr ? value : ""); }
 }  // namespace
 
-BSTR CZefaCtrl::GetValByName(const char* VName) { return ValueOrEmpty(engine.FirstValue(VName, fieldCursor)); }
+BSTR CZefaCtrl::GetValByName(const char* VName) {
+    return ValueOrEmpty(engine.FirstValue(VName, fieldCursor));
+}
 
-BSTR CZefaCtrl::GetNextValByName(const char* Name) { return ValueOrEmpty(engine.NextValue(Name, fieldCursor)); }
+BSTR CZefaCtrl::GetNextValByName(const char* Name) {
+    return ValueOrEmpty(engine.NextValue(Name, fieldCursor));
+}
 
-BOOL CZefaCtrl::NextValExists(const char* VName) { return engine.NextExists(VName, fieldCursor) ? TRUE : FALSE; }
+BOOL CZefaCtrl::NextValExists(const char* VName) {
+    return engine.NextExists(VName, fieldCursor) ? TRUE : FALSE;
+}
 
 // --- the CGI variables, read at the moment of the call ---------------------------
 

@@ -44,9 +44,13 @@ void CZefaCtrl::PutFileName(char* field, const char* text) {
 // --- colors -----------------------------------------------------------------
 
 BSTR CZefaCtrl::GetWebStandardTextColor() { return SysAllocString(standardTextColor); }
-void CZefaCtrl::SetWebStandardTextColor(const char* text) { PutColor(standardTextColor, htmlStandardTextColor, text); }
+void CZefaCtrl::SetWebStandardTextColor(const char* text) {
+    PutColor(standardTextColor, htmlStandardTextColor, text);
+}
 BSTR CZefaCtrl::GetWebItalicTextColor() { return SysAllocString(italicTextColor); }
-void CZefaCtrl::SetWebItalicTextColor(const char* text) { PutColor(italicTextColor, htmlItalicTextColor, text); }
+void CZefaCtrl::SetWebItalicTextColor(const char* text) {
+    PutColor(italicTextColor, htmlItalicTextColor, text);
+}
 BSTR CZefaCtrl::GetWebBoldTextColor() { return SysAllocString(boldTextColor); }
 void CZefaCtrl::SetWebBoldTextColor(const char* text) { PutColor(boldTextColor, htmlBoldTextColor, text); }
 BSTR CZefaCtrl::GetWebUnderlinedTextColor() { return SysAllocString(underlinedTextColor); }
@@ -54,13 +58,21 @@ void CZefaCtrl::SetWebUnderlinedTextColor(const char* text) {
     PutColor(underlinedTextColor, htmlUnderlinedTextColor, text);
 }
 BSTR CZefaCtrl::GetWebStandardLinkColor() { return SysAllocString(standardLinkColor); }
-void CZefaCtrl::SetWebStandardLinkColor(const char* text) { PutColor(standardLinkColor, htmlStandardLinkColor, text); }
+void CZefaCtrl::SetWebStandardLinkColor(const char* text) {
+    PutColor(standardLinkColor, htmlStandardLinkColor, text);
+}
 BSTR CZefaCtrl::GetWebActiveLinkColor() { return SysAllocString(activeLinkColor); }
-void CZefaCtrl::SetWebActiveLinkColor(const char* text) { PutColor(activeLinkColor, htmlActiveLinkColor, text); }
+void CZefaCtrl::SetWebActiveLinkColor(const char* text) {
+    PutColor(activeLinkColor, htmlActiveLinkColor, text);
+}
 BSTR CZefaCtrl::GetWebVisitedLinkColor() { return SysAllocString(visitedLinkColor); }
-void CZefaCtrl::SetWebVisitedLinkColor(const char* text) { PutColor(visitedLinkColor, htmlVisitedLinkColor, text); }
+void CZefaCtrl::SetWebVisitedLinkColor(const char* text) {
+    PutColor(visitedLinkColor, htmlVisitedLinkColor, text);
+}
 BSTR CZefaCtrl::GetWebBackgroundColor() { return SysAllocString(backgroundColor); }
-void CZefaCtrl::SetWebBackgroundColor(const char* text) { PutColor(backgroundColor, htmlBackgroundColor, text); }
+void CZefaCtrl::SetWebBackgroundColor(const char* text) {
+    PutColor(backgroundColor, htmlBackgroundColor, text);
+}
 
 // --- file names: refused when absent or of 200 bytes or more -----------------
 

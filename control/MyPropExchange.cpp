@@ -30,20 +30,20 @@ bool MyPropExchange::ExchangeProp(const char* name, VARTYPE type, void* value, c
         }
         const int32_t number = static_cast<int32_t>(GetPrivateProfileIntA(kGallerySection, name, 0, file));
         switch (type) {
-        case VT_I4: *static_cast<int32_t*>(value) = number; break;
-        case VT_I2: *static_cast<int16_t*>(value) = static_cast<int16_t>(number); break;
-        case VT_BOOL: *static_cast<BOOL*>(value) = number != 0 ? TRUE : FALSE; break;
-        default: break;
+            case VT_I4: *static_cast<int32_t*>(value) = number; break;
+            case VT_I2: *static_cast<int16_t*>(value) = static_cast<int16_t>(number); break;
+            case VT_BOOL: *static_cast<BOOL*>(value) = number != 0 ? TRUE : FALSE; break;
+            default: break;
         }
         return true;
     }
     std::string text;
     switch (type) {
-    case VT_BSTR: text = static_cast<const CString*>(value)->str(); break;
-    case VT_I4: text = std::to_string(*static_cast<const int32_t*>(value)); break;
-    case VT_I2: text = std::to_string(*static_cast<const int16_t*>(value)); break;
-    case VT_BOOL: text = std::to_string(*static_cast<const BOOL*>(value)); break;
-    default: return true;
+        case VT_BSTR: text = static_cast<const CString*>(value)->str(); break;
+        case VT_I4: text = std::to_string(*static_cast<const int32_t*>(value)); break;
+        case VT_I2: text = std::to_string(*static_cast<const int16_t*>(value)); break;
+        case VT_BOOL: text = std::to_string(*static_cast<const BOOL*>(value)); break;
+        default: return true;
     }
     // A text holds bytes up to its first NUL as far as the file is concerned.
     text.resize(std::char_traits<char>::length(text.c_str()));
@@ -51,7 +51,9 @@ bool MyPropExchange::ExchangeProp(const char* name, VARTYPE type, void* value, c
     return true;
 }
 
-bool MyPropExchange::ExchangeBlobProp(const char*, std::vector<uint8_t>&, const std::vector<uint8_t>*) { return true; }
+bool MyPropExchange::ExchangeBlobProp(const char*, std::vector<uint8_t>&, const std::vector<uint8_t>*) {
+    return true;
+}
 
 bool MyPropExchange::ExchangeFontProp(const char*, CFontHolder&, const FontDesc*, IUnknown*) { return true; }
 

@@ -27,8 +27,7 @@ constexpr int32_t kPageTypeNames[] = {IDS_ZEFA_PPG, IDS_PROPPAGE2, IDS_PROPPAGE3
 static_assert(std::size(kPageTypeNames) == std::size(kZefaPropPages));
 
 // One factory's registry update, by the class it creates.
-bool UpdateClass(COleObjectFactory& factory, bool registering)
-{
+bool UpdateClass(COleObjectFactory& factory, bool registering) {
     const CLSID& clsid = factory.GetClassID();
     if (clsid == CLSID_Zefa) {
         if (!registering) return AfxOleUnregisterClass(CLSID_Zefa, kZefaCtrlProgId);

@@ -19,7 +19,10 @@ class ResponseBuffer final : public AOutputSink {
 public:
     static constexpr std::size_t kBound = 64 * 1024;
 
-    ResponseBuffer() { room = space_; roomEnd = space_ + sizeof space_; }
+    ResponseBuffer() {
+        room = space_;
+        roomEnd = space_ + sizeof space_;
+    }
     ~ResponseBuffer() { Deliver(); }
     ResponseBuffer(const ResponseBuffer&) = delete;
     ResponseBuffer& operator=(const ResponseBuffer&) = delete;

@@ -36,9 +36,7 @@ int32_t AArray::GetByte(int32_t index) const {
     return data[index];
 }
 
-bool AArray::Expressible(int64_t bytes) const {
-    return bytes <= INT32_MAX / CellsForBytes(1);
-}
+bool AArray::Expressible(int64_t bytes) const { return bytes <= INT32_MAX / CellsForBytes(1); }
 
 void AArray::SetData(const uint8_t* source, int32_t bytes) {
     if (bytes <= 0 || !Expressible(bytes)) return;
@@ -74,8 +72,7 @@ int32_t AArray::Count() const { return count; }
 
 int32_t AArray::ByteCount() const { return count; }
 
-void AArray::CopyRange(int32_t destStart, const AArray* source, int32_t sourceStart, int32_t n,
-                       int32_t op) {
+void AArray::CopyRange(int32_t destStart, const AArray* source, int32_t sourceStart, int32_t n, int32_t op) {
     if (source == nullptr) return;
     int64_t cells = n;
     if (n == -1) {

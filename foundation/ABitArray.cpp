@@ -16,9 +16,15 @@ void ABitArray::Set(int32_t index, int32_t value, int32_t op) {
     const bool v = value != 0;
     switch (op) {
         case kAssign: byte = v ? (byte | mask) : (byte & ~mask); break;
-        case kAnd: if (!v) byte &= static_cast<uint8_t>(~mask); break;
-        case kOr: if (v) byte |= mask; break;
-        case kXor: if (v) byte ^= mask; break;
+        case kAnd:
+            if (!v) byte &= static_cast<uint8_t>(~mask);
+            break;
+        case kOr:
+            if (v) byte |= mask;
+            break;
+        case kXor:
+            if (v) byte ^= mask;
+            break;
         default: break;
     }
 }
@@ -52,8 +58,12 @@ void ABitArray::Fill(int32_t value, int32_t op, int32_t from) {
     const size_t bytes = static_cast<size_t>(end - i) / 8;
     switch (op) {
         case kAssign: std::memset(first, v ? 0xff : 0x00, bytes); break;
-        case kAnd: if (!v) std::memset(first, 0x00, bytes); break;
-        case kOr: if (v) std::memset(first, 0xff, bytes); break;
+        case kAnd:
+            if (!v) std::memset(first, 0x00, bytes);
+            break;
+        case kOr:
+            if (v) std::memset(first, 0xff, bytes);
+            break;
         case kXor:
             if (v) {
                 for (size_t k = 0; k < bytes; ++k) first[k] = static_cast<uint8_t>(~first[k]);

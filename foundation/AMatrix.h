@@ -55,14 +55,14 @@ public:
     }
     // Called after the list was truncated.
     void Truncated(const AList& list) {
-        if (static_cast<std::size_t>(list.Length()) < rows_.size()) rows_.resize(static_cast<std::size_t>(list.Length()));
+        if (static_cast<std::size_t>(list.Length()) < rows_.size())
+            rows_.resize(static_cast<std::size_t>(list.Length()));
         length_ = list.Length();
     }
     void Reserve(std::size_t rows) {
         try {
             rows_.reserve(rows);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 
 private:

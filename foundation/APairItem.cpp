@@ -8,7 +8,9 @@
 #include "foundation/AStreamOutput.h"
 #include "foundation/internal/APairArena.h"
 
-void* APairItem::operator new(std::size_t size) noexcept { return detail::APairArena::Loose().Allocate(size); }
+void* APairItem::operator new(std::size_t size) noexcept {
+    return detail::APairArena::Loose().Allocate(size);
+}
 
 APairItem::~APairItem() { Release(); }
 

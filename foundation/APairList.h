@@ -11,9 +11,9 @@
 
 #include "foundation/ABaseElement.h"
 #include "foundation/AList.h"
+#include "foundation/APairItem.h"
 #include "foundation/internal/APairArena.h"
 #include "foundation/internal/APairIndex.h"
-#include "foundation/APairItem.h"
 
 class APairList : public virtual AList, public virtual ABaseElement {
 public:
@@ -36,8 +36,7 @@ public:
 
     // Every pair item in order, perLine of them a line, separator between
     // items of one line, each written with the quote and encode marks given.
-    void WriteList(AStreamOutput* out, const char* separator, int32_t perLine, bool quote,
-                   bool encode);
+    void WriteList(AStreamOutput* out, const char* separator, int32_t perLine, bool quote, bool encode);
     // Items separated by one space, unquoted, unencoded.
     void WriteTo(AStreamOutput* out) override;
 

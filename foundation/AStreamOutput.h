@@ -51,8 +51,10 @@ public:
     AOutputStream() = default;
     AOutputStream(std::nullptr_t) {}
     template <class Stream>
-    AOutputStream(Stream* stream) : stream_(stream), write_(stream ? &WriteStream<Stream> : nullptr),
-                                    flush_(stream ? &FlushStream<Stream> : nullptr) {}
+    AOutputStream(Stream* stream)
+        : stream_(stream),
+          write_(stream ? &WriteStream<Stream> : nullptr),
+          flush_(stream ? &FlushStream<Stream> : nullptr) {}
     operator std::ostream*() const { return stream_; }
     std::ostream* operator->() const { return stream_; }
     std::ostream& operator*() const { return *stream_; }
@@ -66,7 +68,9 @@ private:
         static_cast<Stream*>(stream)->write(data, static_cast<std::streamsize>(length));
     }
     template <class Stream>
-    static void FlushStream(std::ostream* stream) { static_cast<Stream*>(stream)->flush(); }
+    static void FlushStream(std::ostream* stream) {
+        static_cast<Stream*>(stream)->flush();
+    }
 
     std::ostream* stream_ = nullptr;
     void (*write_)(std::ostream*, const char*, std::size_t) = nullptr;
@@ -96,7 +100,9 @@ public:
     }
     // A literal, its length known where it is written.
     template <std::size_t N>
-    void WriteText(const char (&text)[N]) { WriteBytes(text, N - 1); }
+    void WriteText(const char (&text)[N]) {
+        WriteBytes(text, N - 1);
+    }
     // A signed number in decimal, whatever formatting the stream was left in.
     void WriteInt(int64_t value);
     // A line feed, then a flush.
@@ -108,7 +114,7 @@ public:
     // nothing to standard output.
     void Apply(std::ostream& (*manipulator)(std::ostream&));
 
-    AOutputStream out;                       // the stream handed in, or null: sink
+    AOutputStream out;                         // the stream handed in, or null: sink
     AOutputSink* sink = StandardOutputSink();  // never null
 
 private:

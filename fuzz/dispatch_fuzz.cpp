@@ -70,14 +70,16 @@ public:
         DispProperty<&CTarget::GetText, &CTarget::SetText>(1, "Text", VT_BSTR),
         DispProperty<&CTarget::GetNumber, &CTarget::SetNumber>(2, "Number", VT_I4),
         DispProperty<&CTarget::GetFlag, &CTarget::SetFlag>(3, "Flag", VT_BOOL),
-        DispMethod<&CTarget::Mix>(4, "Mix", VT_BSTR, {{"t", VT_BSTR}, {"n", VT_I4}, {"s", VT_I2}, {"b", VT_BOOL}}),
+        DispMethod<&CTarget::Mix>(4, "Mix", VT_BSTR,
+                                  {{"t", VT_BSTR}, {"n", VT_I4}, {"s", VT_I2}, {"b", VT_BOOL}}),
         DispMethod<&CTarget::Twice>(5, "Twice", VT_I2, {{"s", VT_I2}}),
     };
     static const TypeDesc kDesc;
     const TypeDesc& GetDispatchDesc() const override { return kDesc; }
 };
 
-constexpr TypeDesc CTarget::kDesc{TypeKind::Dispatch, "_DTarget", IID_DTarget, nullptr, 0, CTarget::kMembers, {}};
+constexpr TypeDesc CTarget::kDesc{TypeKind::Dispatch, "_DTarget", IID_DTarget, nullptr, 0,
+                                  CTarget::kMembers,  {}};
 
 // Bytes taken one field at a time; zeros past the end.
 class Bytes {
@@ -119,8 +121,9 @@ VARIANT MakeVariant(Bytes& in) {
         case 6: v = VariantFromText(nullptr); break;  // a null host string
         case 7: {
             // Texts that are numbers or booleans, which convert.
-            static const char* const kTexts[] = {" 12 ", "-32768", "32768", "2147483647", "-2147483649",
-                                                 "true", "FALSE", "", "1e3", "0x10", "+5"};
+            static const char* const kTexts[] = {" 12 ",        "-32768", "32768", "2147483647",
+                                                 "-2147483649", "true",   "FALSE", "",
+                                                 "1e3",         "0x10",   "+5"};
             v = VariantFromText(kTexts[in.Byte() % (sizeof kTexts / sizeof kTexts[0])]);
             break;
         }
@@ -151,7 +154,8 @@ void ConvertEveryWay(const VARIANT& v) {
         if (SUCCEEDED(hr) && vt == VT_BSTR && (v.vt == VT_I2 || v.vt == VT_I4 || v.vt == VT_BOOL)) {
             VARIANT back;
             VariantInit(&back);
-            if (FAILED(VariantChangeType(&back, &out, v.vt)) || !SameValue(back, v)) Fail("a value made text does not read back");
+            if (FAILED(VariantChangeType(&back, &out, v.vt)) || !SameValue(back, v))
+                Fail("a value made text does not read back");
             VariantClear(&back);
         }
         VariantClear(&out);
@@ -163,8 +167,12 @@ void ConvertEveryWay(const VARIANT& v) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Bytes in(data, size);
     static const DISPID kIds[] = {1, 2, 3, 4, 5, 0, -552, 99};
-    static const uint16_t kFlags[] = {DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT,
-                                      DISPATCH_METHOD | DISPATCH_PROPERTYGET, 0, 0x8};
+    static const uint16_t kFlags[] = {DISPATCH_METHOD,
+                                      DISPATCH_PROPERTYGET,
+                                      DISPATCH_PROPERTYPUT,
+                                      DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                      0,
+                                      0x8};
     const DISPID id = kIds[in.Byte() % 8];
     const uint16_t flags = kFlags[in.Byte() % 6];
     const uint32_t count = in.Byte() % 6;
@@ -206,7 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (convertible) {
             const Received& got = target->got;
             const char* text = converted[0].bstrVal;
-            if ((text == nullptr) != !got.text.has_value() || (text != nullptr && *got.text != text)) Fail("the text differs");
+            if ((text == nullptr) != !got.text.has_value() || (text != nullptr && *got.text != text))
+                Fail("the text differs");
             if (got.number != converted[1].lVal || got.small != converted[2].iVal ||
                 (got.flag != FALSE) != (converted[3].boolVal != 0)) {
                 Fail("a number or boolean differs");

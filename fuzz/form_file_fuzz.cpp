@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             FormFile third;
             if (!third.Parse(written, &error)) Fail("a file with values set does not read");
             StoredValue v;
-            if (!third.Form()->FindProperty("FuzzNumber", &v) || v.integer != static_cast<int32_t>(size) - 7) {
+            if (!third.Form()->FindProperty("FuzzNumber", &v) ||
+                v.integer != static_cast<int32_t>(size) - 7) {
                 Fail("a value set is not read back");
             }
         }

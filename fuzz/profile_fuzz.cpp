@@ -45,7 +45,8 @@ std::string Trim(std::string text) {
 // and without quotes that enclose it at both ends.
 std::string ReadsAs(std::string text) {
     text = Trim(text);
-    if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0]) text = text.substr(1, text.size() - 2);
+    if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0])
+        text = text.substr(1, text.size() - 2);
     return text;
 }
 
@@ -53,7 +54,6 @@ std::string Lower(std::string text) {
     for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     return text;
 }
-
 
 using Values = std::map<std::pair<std::string, std::string>, std::string>;  // (section, key) folded -> value
 
@@ -92,7 +92,8 @@ void CheckReads(const std::string& bytes, uint8_t size) {
     static const ScratchFile scratch;
     const std::string& path = scratch.path;
     int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) Fail("cannot write", path);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        Fail("cannot write", path);
     close(fd);
     ProfileText text(bytes);
     const uint32_t room = size % 64 + 1;
@@ -108,7 +109,8 @@ void CheckReads(const std::string& bytes, uint8_t size) {
     for (std::string_view key : text.KeyNames(section)) {
         std::string name(key);
         if (name.find('\0') != std::string::npos) continue;
-        uint32_t n = GetPrivateProfileStringA(section.c_str(), name.c_str(), "d", buffer.data(), room, path.c_str());
+        uint32_t n =
+            GetPrivateProfileStringA(section.c_str(), name.c_str(), "d", buffer.data(), room, path.c_str());
         std::string value(*text.Find(section, key));
         value = value.substr(0, std::strlen(value.c_str()));  // a C text ends at NUL
         if (n >= room || buffer[n] != '\0' || std::string(buffer.data(), n) != value.substr(0, room - 1))
@@ -156,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         for (const auto& [name, old] : before) {
             if (name.first == foldedSection && (kind == 2 || name.second == foldedKey)) continue;
             auto now = after.find(name);
-            if (now == after.end() || now->second != old) Fail("an edit changed another key", name.first + "/" + name.second);
+            if (now == after.end() || now->second != old)
+                Fail("an edit changed another key", name.first + "/" + name.second);
         }
         ProfileText reparsed(text.Bytes());
         if (AllValues(reparsed) != after) Fail("the edited text parses otherwise");

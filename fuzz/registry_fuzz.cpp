@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
     }
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
-        if (again.KeyExists(*it) && (!again.DeleteTree(*it) || again.KeyExists(*it))) Fail("a key is not removed");
+        if (again.KeyExists(*it) && (!again.DeleteTree(*it) || again.KeyExists(*it)))
+            Fail("a key is not removed");
     }
     if (!again.Empty()) Fail("keys are left after removing every key");
     return 0;

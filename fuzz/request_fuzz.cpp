@@ -124,7 +124,8 @@ public:
     void ReadStream(Input& input, int64_t length) {
         if (length == -1) length = AFormList::kDefaultLength;
         if (length <= 0 || input.failed) return;
-        std::size_t room = std::min<std::size_t>(input.bytes.size() - input.at, static_cast<std::size_t>(length));
+        std::size_t room =
+            std::min<std::size_t>(input.bytes.size() - input.at, static_cast<std::size_t>(length));
         std::size_t lineFeed = input.bytes.find('\n', input.at);
         bool ended = lineFeed != std::string::npos && lineFeed - input.at < room;
         std::string line = input.bytes.substr(input.at, ended ? lineFeed - input.at : room);
@@ -146,7 +147,8 @@ void PutOnStandardInput(const std::string& body) {
         if (memory < 0 || dup2(memory, STDIN_FILENO) < 0) Fail("no memory file for standard input");
     }
     if (ftruncate(STDIN_FILENO, 0) != 0) Fail("ftruncate");
-    if (!body.empty() && pwrite(STDIN_FILENO, body.data(), body.size(), 0) != static_cast<ssize_t>(body.size())) {
+    if (!body.empty() &&
+        pwrite(STDIN_FILENO, body.data(), body.size(), 0) != static_cast<ssize_t>(body.size())) {
         Fail("pwrite");
     }
     // The bytes stdio still holds of the previous body go, and reading starts
@@ -165,7 +167,8 @@ public:
 
 protected:
     int_type underflow() override {
-        if (chunk_ == 0) return at_ < bytes_.size() ? traits_type::to_int_type(bytes_[at_]) : traits_type::eof();
+        if (chunk_ == 0)
+            return at_ < bytes_.size() ? traits_type::to_int_type(bytes_[at_]) : traits_type::eof();
         if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
         if (gptr() != nullptr) at_ = static_cast<std::size_t>(gptr() - bytes_.data());
         if (at_ >= bytes_.size()) return traits_type::eof();
@@ -234,8 +237,10 @@ void Compare(ACGI& engine, const Model& model) {
     for (APairItem* item = engine.FirstPair(); item != nullptr; item = item->NextPair(), ++index) {
         if (index >= model.fields.size()) Fail("extra field", Show(engine, model));
         const Field& want = model.fields[index];
-        if (item->name() == nullptr || want.name != item->name()) Fail("name differs at", std::to_string(index) + Show(engine, model));
-        if (want.value.has_value() != (item->value() != nullptr)) Fail("value presence differs at", want.name);
+        if (item->name() == nullptr || want.name != item->name())
+            Fail("name differs at", std::to_string(index) + Show(engine, model));
+        if (want.value.has_value() != (item->value() != nullptr))
+            Fail("value presence differs at", want.name);
         if (want.value && *want.value != item->value()) Fail("value differs for", want.name);
         if (dynamic_cast<AFormItem*>(item) == nullptr) Fail("not a form field", want.name);
     }
@@ -250,17 +255,21 @@ void Compare(ACGI& engine, const Model& model) {
     int64_t walkBudget = 8000;
     for (const auto& [name, all] : byName) {
         const char* first = engine.FindValue(name.c_str());
-        if (all[0]->value.has_value() != (first != nullptr) || (first != nullptr && *all[0]->value != first)) {
+        if (all[0]->value.has_value() != (first != nullptr) ||
+            (first != nullptr && *all[0]->value != first)) {
             Fail("first value differs for", name);
         }
         if (walkBudget < 0) continue;
         walkBudget -= 2 * static_cast<int64_t>(model.fields.size()) + 64;
         AFormItem* cursor = nullptr;
         for (std::size_t i = 0; i < all.size(); ++i) {
-            if (i == 0 ? false : !engine.NextExists(name.c_str(), cursor)) Fail("next value missing for", name);
-            const char* value = i == 0 ? engine.FirstValue(name.c_str(), cursor) : engine.NextValue(name.c_str(), cursor);
+            if (i == 0 ? false : !engine.NextExists(name.c_str(), cursor))
+                Fail("next value missing for", name);
+            const char* value =
+                i == 0 ? engine.FirstValue(name.c_str(), cursor) : engine.NextValue(name.c_str(), cursor);
             if (cursor == nullptr || std::string(cursor->name()) != name) Fail("walk lost", name);
-            if (all[i]->value.has_value() != (value != nullptr) || (value != nullptr && *all[i]->value != value)) {
+            if (all[i]->value.has_value() != (value != nullptr) ||
+                (value != nullptr && *all[i]->value != value)) {
                 Fail("walked value differs for", name);
             }
         }
@@ -322,8 +331,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         case 3: length = size64 + delta; break;
         case 4: length = std::max<int64_t>(size64 - delta, 0); break;
         case 5: length = -2 - delta; break;
-        case 6: length = delta; contentLength = " +" + std::to_string(delta) + "abc"; break;
-        case 7: length = 0; contentLength = "many"; break;
+        case 6:
+            length = delta;
+            contentLength = " +" + std::to_string(delta) + "abc";
+            break;
+        case 7:
+            length = 0;
+            contentLength = "many";
+            break;
         default: length = size64; break;
     }
     if ((header[1] >> 4) != 2 && !contentLength) contentLength = std::to_string(length);
@@ -369,7 +384,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             model.ReadString(hasQuery ? query.c_str() : "(null)");
         }
     }
-    if ((engine.Refusal() == ARefusal::kTooManyFields) != model.refused || (!model.refused && engine.Refusal() != ARefusal::kNone)) {
+    if ((engine.Refusal() == ARefusal::kTooManyFields) != model.refused ||
+        (!model.refused && engine.Refusal() != ARefusal::kNone)) {
         Fail("refusal differs");
     }
     Compare(engine, model);

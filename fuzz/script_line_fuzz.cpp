@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             if (parsed->member.empty()) Fail("a call without a member", line);
             break;
         case ScriptLine::Kind::Put:
-            if (parsed->member.empty() || parsed->args.size() != 1) Fail("a put without a member or one value", line);
+            if (parsed->member.empty() || parsed->args.size() != 1)
+                Fail("a put without a member or one value", line);
             break;
         default: break;
     }

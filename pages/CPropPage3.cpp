@@ -16,21 +16,19 @@ const MessageMap CPropPage3::messageMap{&COlePropertyPage::messageMap, messageEn
 CPropPage3::CPropPage3Factory CPropPage3::factory;
 
 CPropPage3::CPropPage3Factory::CPropPage3Factory()
-    : COleObjectFactory(CLSID_PropPage3, &COleObjectFactory::CreateObjectAs<CPropPage3, IPageObject>, "Zefa.CPropPage3")
-{
-}
+    : COleObjectFactory(CLSID_PropPage3, &COleObjectFactory::CreateObjectAs<CPropPage3, IPageObject>,
+                        "Zefa.CPropPage3") {}
 
-CPropPage3::CPropPage3() : COlePropertyPage(includesPageTemplate, LoadResourceString(IDS_PROPPAGE3_CAPTION)) {}
+CPropPage3::CPropPage3()
+    : COlePropertyPage(includesPageTemplate, LoadResourceString(IDS_PROPPAGE3_CAPTION)) {}
 
-HRESULT CPropPage3::GetClassID(CLSID* clsid)
-{
+HRESULT CPropPage3::GetClassID(CLSID* clsid) {
     if (!clsid) return E_POINTER;
     *clsid = CLSID_PropPage3;
     return S_OK;
 }
 
-void CPropPage3::DoDataExchange(CDataExchange* pDX)
-{
+void CPropPage3::DoDataExchange(CDataExchange* pDX) {
     DDP_Text(pDX, IDC_PAGE_HEADER, pageHeaderFile, "WebPageHeader");
     DDX_Text(pDX, IDC_PAGE_HEADER, pageHeaderFile);
     DDP_Text(pDX, IDC_PAGE_FOOTER, pageFooterFile, "WebPageFooter");
@@ -38,15 +36,18 @@ void CPropPage3::DoDataExchange(CDataExchange* pDX)
     DDP_PostProcessing(pDX);
 }
 
-void CPropPage3::Browse(const char* filter, int32_t edit)
-{
-    CFileDialog dialog(true, "*.htmf", nullptr, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, filter,
-                       nullptr);
+void CPropPage3::Browse(const char* filter, int32_t edit) {
+    CFileDialog dialog(true, "*.htmf", nullptr, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
+                       filter, nullptr);
     if (dialog.DoModal() != IDOK) return;
     CString path = dialog.GetPathName();
     if (!path.IsEmpty()) SetDlgItemText(edit, path);
 }
 
-void CPropPage3::OnBrowseHeader() { Browse("WebPageHeader File Selection (*.htmf)|*.htmf||", IDC_PAGE_HEADER); }
+void CPropPage3::OnBrowseHeader() {
+    Browse("WebPageHeader File Selection (*.htmf)|*.htmf||", IDC_PAGE_HEADER);
+}
 
-void CPropPage3::OnBrowseFooter() { Browse("WebPageFooter File Selection (*.htmf)|*.htmf||", IDC_PAGE_FOOTER); }
+void CPropPage3::OnBrowseFooter() {
+    Browse("WebPageFooter File Selection (*.htmf)|*.htmf||", IDC_PAGE_FOOTER);
+}

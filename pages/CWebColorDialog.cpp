@@ -15,13 +15,11 @@ const MessageMapEntry CWebColorDialog::messageEntries[] = {
 
 const MessageMap CWebColorDialog::messageMap{&CDialog::messageMap, messageEntries};
 
-CWebColorDialog::CWebColorDialog(CWnd* parent) : CDialog(webColorTemplate, parent)
-{
+CWebColorDialog::CWebColorDialog(CWnd* parent) : CDialog(webColorTemplate, parent) {
     for (int32_t i = 0; i < kCellCount; ++i) palette[i] = PaletteColor(i);
 }
 
-void CWebColorDialog::SetInitialColor(uint32_t color)
-{
+void CWebColorDialog::SetInitialColor(uint32_t color) {
     initialColor = color;
     currentColor = color;
     selectedIndex = 0;
@@ -33,22 +31,19 @@ void CWebColorDialog::SetInitialColor(uint32_t color)
     }
 }
 
-bool CWebColorDialog::OnInitDialog()
-{
+bool CWebColorDialog::OnInitDialog() {
     firstPaint = true;
     CDialog::OnInitDialog();
     result = 0;
     return true;
 }
 
-void CWebColorDialog::OnCancel()
-{
+void CWebColorDialog::OnCancel() {
     result = initialColor;
     CDialog::OnCancel();
 }
 
-void CWebColorDialog::OnPaint()
-{
+void CWebColorDialog::OnPaint() {
     CPaintDC dc(this);
     // Writing the field changes its text, so the first painting also makes
     // the caller's color the result.
@@ -75,8 +70,7 @@ void CWebColorDialog::OnPaint()
     firstPaint = false;
 }
 
-void CWebColorDialog::OnLButtonDown(uint32_t, CPoint point)
-{
+void CWebColorDialog::OnLButtonDown(uint32_t, CPoint point) {
     for (int32_t i = 0; i < kCellCount; ++i) {
         if (!cells[i].rect.PtInRect(point)) continue;
         result = cells[i].color;
@@ -89,8 +83,7 @@ void CWebColorDialog::OnLButtonDown(uint32_t, CPoint point)
     }
 }
 
-void CWebColorDialog::OnChangeManualColor()
-{
+void CWebColorDialog::OnChangeManualColor() {
     std::string text;
     GetDlgItemText(IDC_MANUAL_COLOR, text);
     result = HexTextToColor(text.c_str());

@@ -30,15 +30,14 @@ public:
 
     // The palette's color of index (0 to 215): blue steps by index / 36,
     // green by (index / 6) % 6, red by index % 6.
-    static constexpr uint32_t PaletteColor(int32_t index)
-    {
+    static constexpr uint32_t PaletteColor(int32_t index) {
         constexpr uint32_t kSteps[6] = {0x00, 0x33, 0x66, 0x99, 0xcc, 0xff};
         return kSteps[index / 36] * 0x10000 + kSteps[(index / 6) % 6] * 0x100 + kSteps[index % 6];
     }
     // The cell of column n, row m: index n * 18 + m, running down each column.
-    static constexpr CRect CellRect(int32_t column, int32_t row)
-    {
-        return CRect(column * kCellWidth, row * kCellHeight, (column + 1) * kCellWidth, row * kCellHeight + kCellHeight);
+    static constexpr CRect CellRect(int32_t column, int32_t row) {
+        return CRect(column * kCellWidth, row * kCellHeight, (column + 1) * kCellWidth,
+                     row * kCellHeight + kCellHeight);
     }
 
     static const MessageMap messageMap;

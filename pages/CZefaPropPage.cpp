@@ -49,14 +49,12 @@ CZefaPropPage::CZefaPropPageFactory CZefaPropPage::factory;
 
 CZefaPropPage::CZefaPropPageFactory::CZefaPropPageFactory()
     : COleObjectFactory(CLSID_ZefaPropPage, &COleObjectFactory::CreateObjectAs<CZefaPropPage, IPageObject>,
-                        "Zefa.ZefaPropPage.1")
-{
-}
+                        "Zefa.ZefaPropPage.1") {}
 
-CZefaPropPage::CZefaPropPage() : COlePropertyPage(generalPageTemplate, LoadResourceString(IDS_ZEFA_PPG_CAPTION)) {}
+CZefaPropPage::CZefaPropPage()
+    : COlePropertyPage(generalPageTemplate, LoadResourceString(IDS_ZEFA_PPG_CAPTION)) {}
 
-HRESULT CZefaPropPage::GetClassID(CLSID* clsid)
-{
+HRESULT CZefaPropPage::GetClassID(CLSID* clsid) {
     if (!clsid) return E_POINTER;
     *clsid = CLSID_ZefaPropPage;
     return S_OK;
@@ -64,8 +62,7 @@ HRESULT CZefaPropPage::GetClassID(CLSID* clsid)
 
 CPoint CZefaPropPage::SwatchOrigin(int32_t swatch) { return kSwatches[swatch].origin; }
 
-void CZefaPropPage::DoDataExchange(CDataExchange* pDX)
-{
+void CZefaPropPage::DoDataExchange(CDataExchange* pDX) {
     DDP_Text(pDX, IDC_STANDARD_TEXT_COLOR, standardTextColor, "WebStandardTextColor");
     DDX_Text(pDX, IDC_STANDARD_TEXT_COLOR, standardTextColor);
     DDP_Text(pDX, IDC_ITALIC_TEXT_COLOR, italicTextColor, "WebItalicTextColor");
@@ -90,14 +87,12 @@ void CZefaPropPage::DoDataExchange(CDataExchange* pDX)
     RefreshSwatches();
 }
 
-bool CZefaPropPage::OnInitDialog()
-{
+bool CZefaPropPage::OnInitDialog() {
     COlePropertyPage::OnInitDialog();
     return true;
 }
 
-void CZefaPropPage::RefreshSwatches()
-{
+void CZefaPropPage::RefreshSwatches() {
     for (int32_t i = 0; i < kSwatchCount; ++i) {
         std::string text;
         GetDlgItemText(kSwatches[i].edit, text);
@@ -105,21 +100,18 @@ void CZefaPropPage::RefreshSwatches()
     }
 }
 
-void CZefaPropPage::PaintSwatch(CDC& dc, int32_t swatch)
-{
+void CZefaPropPage::PaintSwatch(CDC& dc, int32_t swatch) {
     const CPoint o = kSwatches[swatch].origin;
     for (int32_t x = o.x; x < o.x + kSwatchWidth; ++x)
         for (int32_t y = o.y; y < o.y + kSwatchHeight; ++y) dc.SetPixel(x, y, swatchColors[swatch]);
 }
 
-void CZefaPropPage::OnPaint()
-{
+void CZefaPropPage::OnPaint() {
     CPaintDC dc(this);
     for (int32_t i = 0; i < kSwatchCount; ++i) PaintSwatch(dc, i);
 }
 
-void CZefaPropPage::ChooseColor(int32_t swatch)
-{
+void CZefaPropPage::ChooseColor(int32_t swatch) {
     CWebColorDialog palette(nullptr);
     palette.SetInitialColor(swatchColors[swatch]);
     palette.DoModal();

@@ -40,7 +40,10 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;
     void OnPaint();
-    template <int32_t Swatch> void OnChooseColor() { ChooseColor(Swatch); }
+    template <int32_t Swatch>
+    void OnChooseColor() {
+        ChooseColor(Swatch);
+    }
 
 private:
     static const MessageMapEntry messageEntries[];

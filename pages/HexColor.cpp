@@ -7,8 +7,7 @@
 
 namespace {
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -19,8 +18,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 }  // namespace
 
-uint32_t HexPrefixToColor(const char* text, std::size_t limit)
-{
+uint32_t HexPrefixToColor(const char* text, std::size_t limit) {
     if (!text) return 0;
     const char* end = text + strnlen(text, limit);
     const char* p = text;
@@ -39,20 +37,15 @@ uint32_t HexPrefixToColor(const char* text, std::size_t limit)
     return magnitude > kMax ? uint32_t(kMax) : uint32_t(magnitude);
 }
 
-uint32_t HexTextToColor(const char* text)
-{
-    return HexPrefixToColor(text, text ? std::strlen(text) : 0);
-}
+uint32_t HexTextToColor(const char* text) { return HexPrefixToColor(text, text ? std::strlen(text) : 0); }
 
-std::string ColorToPrefixedHex(uint32_t color)
-{
+std::string ColorToPrefixedHex(uint32_t color) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", color);
     return text;
 }
 
-std::string ColorToShortHex(uint32_t color)
-{
+std::string ColorToShortHex(uint32_t color) {
     char text[16];
     std::snprintf(text, sizeof text, "%x", color);
     return text;

@@ -11,9 +11,9 @@ struct BitmapResource {
     int32_t id;
     int32_t width;
     int32_t height;
-    int32_t colors;             // palette entries (16)
-    const uint32_t* palette;    // COLORREF: red in the low byte
-    const char* const* rows;    // height rows of width hex digits
+    int32_t colors;           // palette entries (16)
+    const uint32_t* palette;  // COLORREF: red in the low byte
+    const char* const* rows;  // height rows of width hex digits
 };
 
 // The bitmap with that number, or null.

@@ -11,7 +11,7 @@ struct IconResource {
     int32_t width;
     int32_t height;
     int32_t colors;
-    const uint32_t* palette;    // COLORREF: red in the low byte
+    const uint32_t* palette;  // COLORREF: red in the low byte
     const char* const* rows;
 };
 

@@ -58,18 +58,19 @@ constexpr DialogItem kBackgroundItems[] = {
 };
 
 constexpr DialogItem kIncludesItems[] = {
-    {WC_BUTTON, "Page Header File (Will be included immediately after <BODY...> tag):", IDC_HEADER_GROUP, 7, 7, 236,
-     47, kGroup, 0},
+    {WC_BUTTON, "Page Header File (Will be included immediately after <BODY...> tag):", IDC_HEADER_GROUP, 7,
+     7, 236, 47, kGroup, 0},
     {WC_EDIT, nullptr, IDC_PAGE_HEADER, 10, 19, 230, 12, kEdit, 0},
     {WC_BUTTON, "Browse...", IDC_BROWSE_HEADER, 204, 36, 35, 13, kButton, 0},
-    {WC_BUTTON, "Page Footer File (Will be included just before the </BODY...> tag):", IDC_FOOTER_GROUP, 7, 60, 236,
-     44, kGroup, 0},
+    {WC_BUTTON, "Page Footer File (Will be included just before the </BODY...> tag):", IDC_FOOTER_GROUP, 7,
+     60, 236, 44, kGroup, 0},
     {WC_EDIT, nullptr, IDC_PAGE_FOOTER, 10, 71, 230, 12, kEdit, 0},
     {WC_BUTTON, "Browse...", IDC_BROWSE_FOOTER, 204, 88, 35, 13, kButton, 0},
 };
 
 constexpr DialogItem kWebColorItems[] = {
-    {WC_BUTTON, "OK", IDOK, 190, 7, 50, 14, BS_DEFPUSHBUTTON | WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP, 0},
+    {WC_BUTTON, "OK", IDOK, 190, 7, 50, 14, BS_DEFPUSHBUTTON | WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP,
+     0},
     {WC_BUTTON, "Cancel", IDCANCEL, 190, 24, 50, 14, kButton, 0},
     {WC_STATIC, "Manual Color:", IDC_STATIC, 190, 84, 44, 8, kLabel, 0},
     {WC_EDIT, nullptr, IDC_MANUAL_COLOR, 190, 92, 50, 12, kEdit, 0},
@@ -92,16 +93,20 @@ constinit const DialogTemplate includesPageTemplate = {
 constinit const DialogTemplate webColorTemplate = {
     IDD_WEBCOLOR,
     "Web-Safe Color Pallette",
-    0, 0, 247, 111,
-    "MS Sans Serif", 8,
+    0,
+    0,
+    247,
+    111,
+    "MS Sans Serif",
+    8,
     DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
     kWebColorItems,
 };
 
-const DialogTemplate* FindDialogResource(int32_t id)
-{
+const DialogTemplate* FindDialogResource(int32_t id) {
     static constexpr const DialogTemplate* kTemplates[] = {
-        &aboutBoxTemplate, &generalPageTemplate, &webColorTemplate, &backgroundPageTemplate, &includesPageTemplate,
+        &aboutBoxTemplate,       &generalPageTemplate,  &webColorTemplate,
+        &backgroundPageTemplate, &includesPageTemplate,
     };
     for (const DialogTemplate* t : kTemplates)
         if (t->id == id) return t;

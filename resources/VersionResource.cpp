@@ -19,15 +19,15 @@ constexpr VersionString kStrings[] = {
 };
 
 constexpr VersionResource kVersion = {
-    {1, 0, 0, 1}, {1, 0, 0, 1}, 0x0409, 1252, kStrings, static_cast<int32_t>(sizeof kStrings / sizeof kStrings[0]),
+    {1, 0, 0, 1}, {1, 0, 0, 1}, 0x0409,
+    1252,         kStrings,     static_cast<int32_t>(sizeof kStrings / sizeof kStrings[0]),
 };
 
 }  // namespace
 
 const VersionResource& GetVersionResource() { return kVersion; }
 
-const char* FindVersionString(const char* name)
-{
+const char* FindVersionString(const char* name) {
     if (!name) return nullptr;
     for (const VersionString& s : kStrings)
         if (std::strcmp(s.name, name) == 0) return s.value;

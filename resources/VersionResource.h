@@ -13,8 +13,8 @@ struct VersionString {
 struct VersionResource {
     uint16_t fileVersion[4];
     uint16_t productVersion[4];
-    uint16_t language;   // 0x0409: English (United States)
-    uint16_t codePage;   // 1252: Western European (Windows)
+    uint16_t language;  // 0x0409: English (United States)
+    uint16_t codePage;  // 1252: Western European (Windows)
     const VersionString* strings;
     int32_t stringCount;
 };

@@ -52,8 +52,8 @@ inline constexpr int32_t IDC_FOOTER_GROUP = 228;
 inline constexpr int32_t IDI_ABOUTDLL = 1;
 
 // Strings.
-inline constexpr int32_t IDS_ZEFA = 1;            // user type name of the control
-inline constexpr int32_t IDS_ZEFA_PPG = 2;        // type name of the general page
+inline constexpr int32_t IDS_ZEFA = 1;      // user type name of the control
+inline constexpr int32_t IDS_ZEFA_PPG = 2;  // type name of the general page
 inline constexpr int32_t IDS_PROPPAGE2 = 3;
 inline constexpr int32_t IDS_PROPPAGE3 = 4;
 inline constexpr int32_t IDS_ZEFA_PPG_CAPTION = 100;

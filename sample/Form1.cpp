@@ -16,14 +16,45 @@ constexpr FormClassInfo kClasses[] = {{kZefaClassName, CLSID_Zefa, kZefaModuleFi
 // The members the handler calls, each bound to its identifier once, on its
 // first call: a name is looked up by the control once per run, not per call.
 enum Member {
-    kInit, kGetValByName, kMimeHTML, kStartHTML, kStartHead, kDoTitle, kEndHead, kStartBody, kStartCentered,
-    kDoTag, kEndCentered, kHTMLOut, kDoBold, kDoItalic, kHRule, kDoUnderlined, kDoBI, kDoBU, kDoIU, kDoBIU,
-    kDoBreak, kUseWebStyleProperties, kEndBody, kEndHtml, kMemberCount
+    kInit,
+    kGetValByName,
+    kMimeHTML,
+    kStartHTML,
+    kStartHead,
+    kDoTitle,
+    kEndHead,
+    kStartBody,
+    kStartCentered,
+    kDoTag,
+    kEndCentered,
+    kHTMLOut,
+    kDoBold,
+    kDoItalic,
+    kHRule,
+    kDoUnderlined,
+    kDoBI,
+    kDoBU,
+    kDoIU,
+    kDoBIU,
+    kDoBreak,
+    kUseWebStyleProperties,
+    kEndBody,
+    kEndHtml,
+    kMemberCount
 };
 constexpr const char* kMemberNames[kMemberCount] = {
-    "Init", "GetValByName", "mimeHTML", "StartHTML", "StartHead", "DoTitle", "EndHead", "StartBody", "StartCentered",
-    "DoTag", "EndCentered", "HTMLOut", "DoBold", "DoItalic", "HRule", "DoUnderlined", "DoBI", "DoBU", "DoIU", "DoBIU",
-    "DoBreak", "UseWebStyleProperties", "EndBody", "EndHtml",
+    "Init",          "GetValByName",
+    "mimeHTML",      "StartHTML",
+    "StartHead",     "DoTitle",
+    "EndHead",       "StartBody",
+    "StartCentered", "DoTag",
+    "EndCentered",   "HTMLOut",
+    "DoBold",        "DoItalic",
+    "HRule",         "DoUnderlined",
+    "DoBI",          "DoBU",
+    "DoIU",          "DoBIU",
+    "DoBreak",       "UseWebStyleProperties",
+    "EndBody",       "EndHtml",
 };
 
 // Zefa1 as the handler sees it: each call by name, and nothing more after
@@ -32,30 +63,37 @@ class Zefa1 {
 public:
     explicit Zefa1(IDispatch* dispatch) : driver_(dispatch) {}
 
-    void Call(Member m) { if (Bind(m)) Checked(m, driver_.Call(ids_[m])); }
-    void Call(Member m, const char* text) { if (Bind(m)) Checked(m, driver_.Call(ids_[m], text, nullptr, 1)); }
-    void Call(Member m, const char* a, const char* b) { if (Bind(m)) Checked(m, driver_.Call(ids_[m], a, b, 2)); }
-    std::string CallForText(Member m, const char* text)
-    {
+    void Call(Member m) {
+        if (Bind(m)) Checked(m, driver_.Call(ids_[m]));
+    }
+    void Call(Member m, const char* text) {
+        if (Bind(m)) Checked(m, driver_.Call(ids_[m], text, nullptr, 1));
+    }
+    void Call(Member m, const char* a, const char* b) {
+        if (Bind(m)) Checked(m, driver_.Call(ids_[m], a, b, 2));
+    }
+    std::string CallForText(Member m, const char* text) {
         std::string result;
         if (Bind(m)) Checked(m, driver_.CallForText(ids_[m], text, &result));
         return result;
     }
-    void Put(Member m, const char* text) { if (Bind(m)) Checked(m, driver_.PutText(ids_[m], text)); }
-    void Put(Member m, bool value) { if (Bind(m)) Checked(m, driver_.PutBool(ids_[m], value)); }
+    void Put(Member m, const char* text) {
+        if (Bind(m)) Checked(m, driver_.PutText(ids_[m], text));
+    }
+    void Put(Member m, bool value) {
+        if (Bind(m)) Checked(m, driver_.PutBool(ids_[m], value));
+    }
 
     bool Failed() const { return failed_; }
 
 private:
-    bool Bind(Member m)
-    {
+    bool Bind(Member m) {
         if (failed_) return false;
         if (bound_[m]) return true;
         bound_[m] = Checked(m, driver_.Lookup(kMemberNames[m], &ids_[m]));
         return bound_[m];
     }
-    bool Checked(Member m, HRESULT hr)
-    {
+    bool Checked(Member m, HRESULT hr) {
         if (SUCCEEDED(hr)) return true;
         failed_ = true;
         std::fprintf(stderr, "Kovo: Zefa1.%s failed: %s\n", kMemberNames[m], FormatHResult(hr).c_str());
@@ -86,8 +124,7 @@ constexpr DemonstrationLine kDemonstration[] = {
     {false, kDoBIU, "BIU"},
 };
 
-void DemonstrationBlock(Zefa1& z)
-{
+void DemonstrationBlock(Zefa1& z) {
     for (const DemonstrationLine& line : kDemonstration) {
         if (line.isHtmlOut)
             z.Put(line.member, line.text);
@@ -99,8 +136,7 @@ void DemonstrationBlock(Zefa1& z)
 
 }  // namespace
 
-void Form1Load(CForm& form, void* context)
-{
+void Form1Load(CForm& form, void* context) {
     bool* failed = static_cast<bool*>(context);
     Zefa1 z(form.Control("Zefa1"));
     z.Call(kInit);

@@ -16,8 +16,7 @@
 // Form1.frm, compiled when Kovo was built.
 extern const CompiledForm kForm1;
 
-int main(int, char**)
-{
+int main(int, char**) {
     bool failed = false;
     std::string error;
     CForm form;

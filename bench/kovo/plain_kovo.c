@@ -20,8 +20,7 @@
 
 #include "kovo_pages.h"
 
-static int hex(int c)
-{
+static int hex(int c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -30,8 +29,7 @@ static int hex(int c)
 
 /* Finds the first field LNAME in s (fields split at '&'); decodes its value
  * into out.  1 when found. */
-static int find_lname(const char* s, char* out, size_t room)
-{
+static int find_lname(const char* s, char* out, size_t room) {
     while (s && *s) {
         const char* end = strchr(s, '&');
         size_t len = end ? (size_t)(end - s) : strlen(s);
@@ -55,8 +53,7 @@ static int find_lname(const char* s, char* out, size_t room)
     return 0;
 }
 
-int main(void)
-{
+int main(void) {
 #ifdef ZEFA_MODULE_PATH
     if (!dlopen(ZEFA_MODULE_PATH, RTLD_LAZY | RTLD_LOCAL)) return 1;
 #endif

@@ -23,8 +23,7 @@
 
 extern char** environ;
 
-static double now_us(void)
-{
+static double now_us(void) {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
@@ -32,8 +31,7 @@ static double now_us(void)
 
 /* One run; the microseconds it took, or a negative number on failure.
  * *faults and *cpu get the process's minor page faults and processor time. */
-static double run_once(const char* program, size_t* bytes, double* faults, double* cpu)
-{
+static double run_once(const char* program, size_t* bytes, double* faults, double* cpu) {
     int out[2];
     if (pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -62,18 +60,17 @@ static double run_once(const char* program, size_t* bytes, double* faults, doubl
     if (wait4(pid, &status, 0, &usage) != pid) return -1;
     double took = now_us() - start;
     *faults = (double)usage.ru_minflt;
-    *cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+    *cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + usage.ru_utime.tv_usec +
+           usage.ru_stime.tv_usec;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
 }
 
-static int by_value(const void* a, const void* b)
-{
+static int by_value(const void* a, const void* b) {
     double x = *(const double*)a, y = *(const double*)b;
     return x < y ? -1 : x > y;
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 3) {
         fprintf(stderr, "usage: spawn_time RUNS PROGRAM [PROGRAM...]\n");
         return 2;

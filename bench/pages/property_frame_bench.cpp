@@ -15,14 +15,12 @@
 namespace {
 
 struct ImageClasses : IClassObjectSource {
-    HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) override
-    {
+    HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) override {
         return AfxDllGetClassObject(clsid, iid, object);
     }
 };
 
-IDispatch* NewControl()
-{
+IDispatch* NewControl() {
     IClassFactory* factory = nullptr;
     AfxDllGetClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory));
     IDispatch* control = nullptr;
@@ -35,8 +33,7 @@ IDispatch* NewControl()
     return control;
 }
 
-void OpenFrameAndPaintAllPages(benchmark::State& state)
-{
+void OpenFrameAndPaintAllPages(benchmark::State& state) {
     ImageClasses classes;
     IDispatch* control = NewControl();
     CHeadlessFrontEnd& front = GetHeadlessFrontEnd();

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     }
     std::size_t count = std::strtoul(argv[2], nullptr, 10);
     bool craftedNames = std::strcmp(argv[1], "crafted") == 0;
-    std::string body = crafted::Body(craftedNames ? crafted::CollidingNames(count) : crafted::OrdinaryNames(count));
+    std::string body =
+        crafted::Body(craftedNames ? crafted::CollidingNames(count) : crafted::OrdinaryNames(count));
     if (std::fwrite(body.data(), 1, body.size(), stdout) != body.size()) {
         std::fprintf(stderr, "flood_body: cannot write the body\n");
         return 1;

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         }
     }
     std::fclose(maps);
-    std::printf("%s resident KiB: files %lu, heap %lu, other private %lu\n", value != nullptr ? "found;" : "missing;",
-                fileKib, heapKib, otherKib);
+    std::printf("%s resident KiB: files %lu, heap %lu, other private %lu\n",
+                value != nullptr ? "found;" : "missing;", fileKib, heapKib, otherKib);
     return 0;
 }

@@ -156,7 +156,8 @@ void* APairArena::Allocate(std::size_t bytes) noexcept {
     return AllocateLocked(bytes);
 }
 
-void* APairArena::AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept {
+void* APairArena::AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align,
+                                   char** roomAt) noexcept {
     if (!shared_) return AllocateRoomLocked(size, room, align, roomAt);
     std::lock_guard<std::mutex> lock(LooseMutex());
     return AllocateRoomLocked(size, room, align, roomAt);
@@ -208,7 +209,8 @@ void* APairArena::AllocateLocked(std::size_t bytes) noexcept {
     return block;
 }
 
-void* APairArena::AllocateRoomLocked(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept {
+void* APairArena::AllocateRoomLocked(std::size_t size, std::size_t room, std::size_t align,
+                                     char** roomAt) noexcept {
     if (size > static_cast<std::size_t>(-1) / 4 || room > static_cast<std::size_t>(-1) / 4) return nullptr;
     std::size_t object = RoundUp(size == 0 ? 1 : size);
     Slab* slab = current_;

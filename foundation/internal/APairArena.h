@@ -60,7 +60,8 @@ public:
         if (!shared_ && slab != nullptr && size <= kSlabSize && room <= kSlabSize) {
             char* bump = slab->bump;
             char* top = slab->top;
-            auto at = (reinterpret_cast<uintptr_t>(top) - size) & ~uintptr_t(align - 1);  // the slab starts above size
+            auto at = (reinterpret_cast<uintptr_t>(top) - size) &
+                      ~uintptr_t(align - 1);  // the slab starts above size
             if (at >= reinterpret_cast<uintptr_t>(bump) && at - reinterpret_cast<uintptr_t>(bump) >= room) {
                 auto* item = reinterpret_cast<char*>(at);
                 slab->last = bump;
@@ -82,7 +83,8 @@ public:
 #if !defined(ZEFA_ARENA_ASAN)
         Slab* slab = SlabOf(room);
         if (!slab->shared) {
-            if (slab->lastItem != nullptr && slab->last == room && room + used < slab->bump) slab->bump = room + used;
+            if (slab->lastItem != nullptr && slab->last == room && room + used < slab->bump)
+                slab->bump = room + used;
             return;
         }
 #endif
@@ -119,7 +121,8 @@ private:
     static constexpr std::size_t kGrain = 8;
     static std::size_t RoundUp(std::size_t n) { return (n + (kGrain - 1)) & ~(kGrain - 1); }
     static char* AlignUp(char* at, std::size_t align) {
-        return reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(at) + (align - 1)) & ~uintptr_t(align - 1));
+        return reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(at) + (align - 1)) &
+                                       ~uintptr_t(align - 1));
     }
     static char* AlignDown(char* at, std::size_t align) {
         return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(at) & ~uintptr_t(align - 1));

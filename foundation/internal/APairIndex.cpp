@@ -44,8 +44,10 @@ HashKey DrawKey() {
         // process and where the loader put this code still differ per run.
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        words[0] ^= static_cast<uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(now.tv_sec);
-        words[1] ^= static_cast<uint64_t>(getpid()) * 0xC2B2AE3D27D4EB4Full ^ reinterpret_cast<uintptr_t>(&DrawKey);
+        words[0] ^=
+            static_cast<uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(now.tv_sec);
+        words[1] ^=
+            static_cast<uint64_t>(getpid()) * 0xC2B2AE3D27D4EB4Full ^ reinterpret_cast<uintptr_t>(&DrawKey);
         words[2] ^= reinterpret_cast<uintptr_t>(&now) * 0x165667B19E3779F9ull;
     }
     // Multipliers must be odd and not sparse, or a product loses bits.
@@ -89,7 +91,8 @@ uint64_t APairIndex::Hash(const char* name, std::size_t length) {
             b = (Read4(p + length - 4) << 32) | Read4(p + length - 4 - middle);
         } else if (length > 0) {
             a = (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
-                (uint64_t{static_cast<unsigned char>(p[length >> 1])} << 8) | static_cast<unsigned char>(p[length - 1]);
+                (uint64_t{static_cast<unsigned char>(p[length >> 1])} << 8) |
+                static_cast<unsigned char>(p[length - 1]);
             b = 0;
         } else {
             a = b = 0;
@@ -105,7 +108,8 @@ uint64_t APairIndex::Hash(const char* name, std::size_t length) {
         b = Read8(p + left - 8);
     }
     __uint128_t product = static_cast<__uint128_t>(a ^ key.first) * (b ^ seed);
-    return Fold(static_cast<uint64_t>(product) ^ key.seed ^ length, static_cast<uint64_t>(product >> 64) ^ key.second);
+    return Fold(static_cast<uint64_t>(product) ^ key.seed ^ length,
+                static_cast<uint64_t>(product >> 64) ^ key.second);
 }
 
 APairIndex::APairIndex() : renames_(APairItem::Renames()) {}
@@ -235,7 +239,8 @@ bool APairIndex::Grow() {
             head = (head + 1) % kAhead;
             --queued;
             if (Find(p.item->text_, p.length, p.hash) != nullptr) return;
-            Place(segments_, mask_, Home(p.hash), reinterpret_cast<uintptr_t>(p.item) | TagOf(p.hash, tagShift_));
+            Place(segments_, mask_, Home(p.hash),
+                  reinterpret_cast<uintptr_t>(p.item) | TagOf(p.hash, tagShift_));
             ++used_;
         };
         for (ADataItem* node = tail_ != nullptr ? first_ : nullptr; node != nullptr; node = node->next) {

@@ -57,7 +57,8 @@ public:
             if ((slot & kTagMask) == tag) {
                 const char* itemName = ItemOf(slot)->text_;  // indexed items have names
                 // strncmp stops at the end of a shorter item name.
-                if (std::strncmp(itemName, name, length) == 0 && itemName[length] == '\0') return ItemOf(slot);
+                if (std::strncmp(itemName, name, length) == 0 && itemName[length] == '\0')
+                    return ItemOf(slot);
             }
         }
     }
@@ -66,7 +67,8 @@ public:
     // before the append).  firstOfName: the caller knows that no earlier item
     // has that name.
     // first: the list's first node.
-    void Appended(ADataItem* first, const ADataItem* before, APairItem* item, uint64_t hash, bool firstOfName) {
+    void Appended(ADataItem* first, const ADataItem* before, APairItem* item, uint64_t hash,
+                  bool firstOfName) {
         if (stopped_ || failed_ || before != tail_ || renames_ != APairItem::Renames()) return;
         first_ = first;
         item->valueAt_ |= APairItem::kIndexedBit;
@@ -112,11 +114,13 @@ private:
     static uintptr_t TagOf(uint64_t hash, uint32_t tagShift) {
         if (!kTagged) return 0;
         uint64_t high = (hash >> (tagShift & 63)) & ((uint64_t{1} << kStoredBits) - 1);
-        return static_cast<uintptr_t>(((high >> kLowBits) << (kPointerBits & 63)) | (high & ((1u << kLowBits) - 1)));
+        return static_cast<uintptr_t>(((high >> kLowBits) << (kPointerBits & 63)) |
+                                      (high & ((1u << kLowBits) - 1)));
     }
     // The stored hash bits of a slot, as TagOf took them.
     static uint64_t StoredOf(uintptr_t slot) {
-        return ((static_cast<uint64_t>(slot) >> (kPointerBits & 63)) << kLowBits) | (slot & ((1u << kLowBits) - 1));
+        return ((static_cast<uint64_t>(slot) >> (kPointerBits & 63)) << kLowBits) |
+               (slot & ((1u << kLowBits) - 1));
     }
     static APairItem* ItemOf(uintptr_t slot) { return reinterpret_cast<APairItem*>(slot & ~kTagMask); }
     uint32_t Home(uint64_t hash) const { return static_cast<uint32_t>(hash >> shift_); }
@@ -164,19 +168,19 @@ private:
     // The table's segments: &single_ for a table of one segment or less,
     // otherwise an array of slab-sized blocks.  Null without a table.
     uintptr_t** segments_ = nullptr;
-    uintptr_t* single_ = nullptr;  // a table of at most kSegmentSlots slots; 0: free
-    uint32_t mask_ = 0;           // slot count - 1
-    uint32_t shift_ = 63;         // a hash's home slot is hash >> shift_
-    uint32_t tagShift_ = TagShift(1);  // where the stored hash bits start
-    uint32_t used_ = 0;           // names held
-    uint32_t limit_ = 0;          // names the table holds before it grows
+    uintptr_t* single_ = nullptr;          // a table of at most kSegmentSlots slots; 0: free
+    uint32_t mask_ = 0;                    // slot count - 1
+    uint32_t shift_ = 63;                  // a hash's home slot is hash >> shift_
+    uint32_t tagShift_ = TagShift(1);      // where the stored hash bits start
+    uint32_t used_ = 0;                    // names held
+    uint32_t limit_ = 0;                   // names the table holds before it grows
     mutable uint32_t missSlot_ = kNoSlot;  // where the last missed lookup ended
     mutable uint64_t missHash_ = 0;        // and for which hash
-    uint32_t renames_ = 0;        // APairItem::Renames() when built
-    ADataItem* tail_ = nullptr;   // last node examined
-    ADataItem* first_ = nullptr;  // the list's first node, where a rehash walks from
-    bool stopped_ = false;        // a node of another type was met
-    bool failed_ = false;         // no storage for the table
+    uint32_t renames_ = 0;                 // APairItem::Renames() when built
+    ADataItem* tail_ = nullptr;            // last node examined
+    ADataItem* first_ = nullptr;           // the list's first node, where a rehash walks from
+    bool stopped_ = false;                 // a node of another type was met
+    bool failed_ = false;                  // no storage for the table
 };
 
 }  // namespace detail

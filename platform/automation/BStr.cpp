@@ -8,8 +8,7 @@ namespace {
 constexpr size_t kPrefix = sizeof(uint32_t);
 }
 
-BSTR SysAllocStringByteLen(const char* text, uint32_t length)
-{
+BSTR SysAllocStringByteLen(const char* text, uint32_t length) {
     auto* block = static_cast<char*>(std::malloc(kPrefix + size_t(length) + 1));
     if (!block) return nullptr;
     std::memcpy(block, &length, kPrefix);
@@ -22,19 +21,16 @@ BSTR SysAllocStringByteLen(const char* text, uint32_t length)
     return bytes;
 }
 
-BSTR SysAllocString(const char* text)
-{
+BSTR SysAllocString(const char* text) {
     if (!text) return nullptr;
     return SysAllocStringByteLen(text, static_cast<uint32_t>(std::strlen(text)));
 }
 
-void SysFreeString(BSTR s)
-{
+void SysFreeString(BSTR s) {
     if (s) std::free(s - kPrefix);
 }
 
-uint32_t SysStringByteLen(BSTR s)
-{
+uint32_t SysStringByteLen(BSTR s) {
     if (!s) return 0;
     uint32_t length;
     std::memcpy(&length, s - kPrefix, kPrefix);

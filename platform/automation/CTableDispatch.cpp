@@ -14,8 +14,7 @@ struct Converted {
     bool owned;
 };
 
-HRESULT ConvertArgument(const VARIANT& arg, VARTYPE type, Converted* out)
-{
+HRESULT ConvertArgument(const VARIANT& arg, VARTYPE type, Converted* out) {
     VariantInit(&out->value);
     out->owned = false;
     if (arg.vt == type) {
@@ -33,14 +32,12 @@ HRESULT ConvertArgument(const VARIANT& arg, VARTYPE type, Converted* out)
     return S_OK;
 }
 
-void ReleaseConverted(Converted* args, int count)
-{
+void ReleaseConverted(Converted* args, int count) {
     for (int i = 0; i < count; ++i)
         if (args[i].owned) VariantClear(&args[i].value);
 }
 
-HRESULT RunHandler(DispThunk thunk, CTableDispatch* self, VARIANT* args, VARIANT* result)
-{
+HRESULT RunHandler(DispThunk thunk, CTableDispatch* self, VARIANT* args, VARIANT* result) {
     try {
         return thunk(self, args, result);
     } catch (const std::bad_alloc&) {
@@ -50,15 +47,13 @@ HRESULT RunHandler(DispThunk thunk, CTableDispatch* self, VARIANT* args, VARIANT
     }
 }
 
-void SetArgError(uint32_t* argError, uint32_t index)
-{
+void SetArgError(uint32_t* argError, uint32_t index) {
     if (argError) *argError = index;
 }
 
 }  // namespace
 
-HRESULT CTableDispatch::QueryInterface(REFIID iid, void** object)
-{
+HRESULT CTableDispatch::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == dispatchIid_) {
         *object = static_cast<IDispatch*>(this);
@@ -69,27 +64,21 @@ HRESULT CTableDispatch::QueryInterface(REFIID iid, void** object)
     return E_NOINTERFACE;
 }
 
-uint32_t CTableDispatch::AddRef()
-{
-    return ++refs_;
-}
+uint32_t CTableDispatch::AddRef() { return ++refs_; }
 
-uint32_t CTableDispatch::Release()
-{
+uint32_t CTableDispatch::Release() {
     uint32_t left = --refs_;
     if (left == 0) delete this;
     return left;
 }
 
-HRESULT CTableDispatch::GetTypeInfoCount(uint32_t* count)
-{
+HRESULT CTableDispatch::GetTypeInfoCount(uint32_t* count) {
     if (!count) return E_POINTER;
     *count = 1;
     return S_OK;
 }
 
-HRESULT CTableDispatch::GetTypeInfo(uint32_t index, ITypeInfo** info)
-{
+HRESULT CTableDispatch::GetTypeInfo(uint32_t index, ITypeInfo** info) {
     if (!info) return E_POINTER;
     *info = nullptr;
     if (index != 0) return E_INVALIDARG;
@@ -97,8 +86,7 @@ HRESULT CTableDispatch::GetTypeInfo(uint32_t index, ITypeInfo** info)
     return *info ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT CTableDispatch::GetIDsOfNames(const char* const* names, uint32_t count, DISPID* ids)
-{
+HRESULT CTableDispatch::GetIDsOfNames(const char* const* names, uint32_t count, DISPID* ids) {
     if (!names || !ids || count == 0) return E_INVALIDARG;
     const MemberDesc* member = FindMemberByName(GetDispatchDesc(), names[0]);
     if (!member) {
@@ -116,8 +104,7 @@ HRESULT CTableDispatch::GetIDsOfNames(const char* const* names, uint32_t count, 
 }
 
 HRESULT CTableDispatch::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                               uint32_t* argError)
-{
+                               uint32_t* argError) {
     VARIANT local;
     VariantInit(&local);
     VARIANT* out = result ? result : &local;

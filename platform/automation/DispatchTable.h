@@ -38,54 +38,72 @@ namespace dispatch_detail {
 // names this function in its error.
 void handler_signature_does_not_match_declared_types();
 
-template <class T> struct Arg;
-template <> struct Arg<const char*> {
+template <class T>
+struct Arg;
+template <>
+struct Arg<const char*> {
     static constexpr bool Accepts(VARTYPE vt) { return vt == VT_BSTR; }
     static const char* From(const VARIANT& v) { return v.vt == VT_BSTR ? v.bstrVal : nullptr; }
 };
-template <> struct Arg<int16_t> {
+template <>
+struct Arg<int16_t> {
     static constexpr bool Accepts(VARTYPE vt) { return vt == VT_I2; }
     static int16_t From(const VARIANT& v) { return v.iVal; }
 };
-template <> struct Arg<int32_t> {
+template <>
+struct Arg<int32_t> {
     static constexpr bool Accepts(VARTYPE vt) { return vt == VT_I4 || vt == VT_BOOL; }
     static int32_t From(const VARIANT& v) { return v.vt == VT_BOOL ? (v.boolVal ? TRUE : FALSE) : v.lVal; }
 };
 
-template <class T> struct Result;
-template <> struct Result<void> {
+template <class T>
+struct Result;
+template <>
+struct Result<void> {
     static constexpr bool Accepts(VARTYPE vt) { return vt == VT_VOID; }
 };
-template <> struct Result<BSTR> {
+template <>
+struct Result<BSTR> {
     static constexpr bool Accepts(VARTYPE vt) { return vt == VT_BSTR; }
-    static void Store(VARIANT* r, BSTR value) { r->vt = VT_BSTR; r->bstrVal = value; }
+    static void Store(VARIANT* r, BSTR value) {
+        r->vt = VT_BSTR;
+        r->bstrVal = value;
+    }
 };
-template <> struct Result<int16_t> {
+template <>
+struct Result<int16_t> {
     static constexpr bool Accepts(VARTYPE vt) { return vt == VT_I2; }
-    static void Store(VARIANT* r, int16_t value) { r->vt = VT_I2; r->iVal = value; }
+    static void Store(VARIANT* r, int16_t value) {
+        r->vt = VT_I2;
+        r->iVal = value;
+    }
 };
 // Stored as I4; the dispatcher turns it into VT_BOOL when the member says BOOL.
-template <> struct Result<int32_t> {
+template <>
+struct Result<int32_t> {
     static constexpr bool Accepts(VARTYPE vt) { return vt == VT_I4 || vt == VT_BOOL; }
-    static void Store(VARIANT* r, int32_t value) { r->vt = VT_I4; r->lVal = value; }
+    static void Store(VARIANT* r, int32_t value) {
+        r->vt = VT_I4;
+        r->lVal = value;
+    }
 };
 
-template <class F> struct Handler;
+template <class F>
+struct Handler;
 
-template <class C, class R, class... A> struct HandlerBase {
+template <class C, class R, class... A>
+struct HandlerBase {
     using Class = C;
     static constexpr std::size_t kArity = sizeof...(A);
 
-    static constexpr bool Fits(VARTYPE result, const ParamDesc* params, std::size_t count)
-    {
+    static constexpr bool Fits(VARTYPE result, const ParamDesc* params, std::size_t count) {
         if (count != kArity || !Result<R>::Accepts(result)) return false;
         [[maybe_unused]] std::size_t i = 0;
         return (true && ... && Arg<A>::Accepts(params[i++].type));
     }
 
     template <auto Fn, std::size_t... I>
-    static void Call(C* object, [[maybe_unused]] VARIANT* args, VARIANT* result, std::index_sequence<I...>)
-    {
+    static void Call(C* object, [[maybe_unused]] VARIANT* args, VARIANT* result, std::index_sequence<I...>) {
         if constexpr (std::is_void_v<R>) {
             (object->*Fn)(Arg<A>::From(args[I])...);
             result->vt = VT_EMPTY;
@@ -101,8 +119,7 @@ template <class C, class R, class... A>
 struct Handler<R (C::*)(A...) const> : HandlerBase<C, R, A...> {};
 
 template <auto Fn>
-HRESULT Thunk(CTableDispatch* self, VARIANT* args, VARIANT* result)
-{
+HRESULT Thunk(CTableDispatch* self, VARIANT* args, VARIANT* result) {
     using H = Handler<decltype(Fn)>;
     static_assert(std::is_base_of_v<CTableDispatch, typename H::Class>,
                   "a dispatch handler must be a member of a class derived from CTableDispatch");
@@ -112,8 +129,7 @@ HRESULT Thunk(CTableDispatch* self, VARIANT* args, VARIANT* result)
 }
 
 template <auto Fn>
-consteval DispThunk ThunkOf(VARTYPE result, const ParamDesc* params, std::size_t count)
-{
+consteval DispThunk ThunkOf(VARTYPE result, const ParamDesc* params, std::size_t count) {
     if constexpr (std::is_null_pointer_v<decltype(Fn)>) {
         return nullptr;
     } else {
@@ -128,8 +144,7 @@ consteval DispThunk ThunkOf(VARTYPE result, const ParamDesc* params, std::size_t
 // A readable and writable property: Get takes nothing and returns the value,
 // Put takes the value and returns nothing.
 template <auto Get, auto Put>
-consteval MemberDesc DispProperty(DISPID id, const char* name, VARTYPE type, const char* help = nullptr)
-{
+consteval MemberDesc DispProperty(DISPID id, const char* name, VARTYPE type, const char* help = nullptr) {
     MemberDesc m{};
     m.id = id;
     m.kind = MemberKind::Property;
@@ -148,8 +163,7 @@ consteval MemberDesc DispProperty(DISPID id, const char* name, VARTYPE type, con
 // (VT_VOID: nothing).
 template <auto Fn>
 consteval MemberDesc DispMethod(DISPID id, const char* name, VARTYPE result,
-                                std::initializer_list<ParamDesc> params = {}, const char* help = nullptr)
-{
+                                std::initializer_list<ParamDesc> params = {}, const char* help = nullptr) {
     MemberDesc m{};
     m.id = id;
     m.kind = MemberKind::Method;
@@ -180,8 +194,7 @@ struct MemberIndexOf {
     }();
 
     template <class Hash>
-    static consteval std::array<uint16_t, kSlots> Slots(Hash hash)
-    {
+    static consteval std::array<uint16_t, kSlots> Slots(Hash hash) {
         std::array<uint16_t, kSlots> slots{};
         for (std::size_t m = 0; m < kCount; ++m) {
             std::size_t i = hash(Members[m]) & (kSlots - 1);
@@ -191,7 +204,9 @@ struct MemberIndexOf {
         return slots;
     }
 
-    static constexpr std::array<uint16_t, kSlots> byName = Slots([](const MemberDesc& m) { return HashName(m.name); });
-    static constexpr std::array<uint16_t, kSlots> byId = Slots([](const MemberDesc& m) { return HashId(m.id); });
+    static constexpr std::array<uint16_t, kSlots> byName =
+        Slots([](const MemberDesc& m) { return HashName(m.name); });
+    static constexpr std::array<uint16_t, kSlots> byId =
+        Slots([](const MemberDesc& m) { return HashId(m.id); });
     static constexpr MemberIndex index{byName, byId};
 };

@@ -3,8 +3,7 @@
 
 #include <cstdio>
 
-std::string GuidToText(const GUID& g)
-{
+std::string GuidToText(const GUID& g) {
     char buffer[39];
     std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
                   static_cast<unsigned>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2],

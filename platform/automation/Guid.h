@@ -23,8 +23,7 @@ using REFGUID = const GUID&;
 using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
-constexpr bool operator==(const GUID& a, const GUID& b)
-{
+constexpr bool operator==(const GUID& a, const GUID& b) {
     if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
     for (int i = 0; i < 8; ++i)
         if (a.Data4[i] != b.Data4[i]) return false;
@@ -33,8 +32,7 @@ constexpr bool operator==(const GUID& a, const GUID& b)
 
 // Parses the text form, braces required, hex digits in either case, nothing
 // before or after.  Returns false (and leaves *out alone) on any other text.
-constexpr bool ParseGuid(std::string_view text, GUID* out)
-{
+constexpr bool ParseGuid(std::string_view text, GUID* out) {
     if (text.size() != 38 || text[0] != '{' || text[37] != '}') return false;
     auto hex = base::HexDigitValue;
     uint8_t bytes[16] = {};
@@ -59,8 +57,7 @@ constexpr bool ParseGuid(std::string_view text, GUID* out)
 }
 
 // A compile-time identifier from its text form; malformed text does not compile.
-consteval GUID Guid(const char* text)
-{
+consteval GUID Guid(const char* text) {
     GUID g{};
     if (!ParseGuid(std::string_view(text), &g)) throw "malformed GUID text";
     return g;

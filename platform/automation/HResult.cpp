@@ -3,8 +3,7 @@
 
 #include <cstdio>
 
-const char* HResultName(HRESULT hr)
-{
+const char* HResultName(HRESULT hr) {
     struct Named {
         HRESULT code;
         const char* name;
@@ -38,8 +37,7 @@ const char* HResultName(HRESULT hr)
     return nullptr;
 }
 
-std::string FormatHResult(HRESULT hr)
-{
+std::string FormatHResult(HRESULT hr) {
     if (const char* name = HResultName(hr)) return name;
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "0x%08X", static_cast<unsigned>(hr));

@@ -29,8 +29,8 @@ inline constexpr uint16_t DISPATCH_PROPERTYGET = 0x2;
 inline constexpr uint16_t DISPATCH_PROPERTYPUT = 0x4;
 
 struct DISPPARAMS {
-    VARIANT* args;       // argCount arguments, last argument first
-    DISPID* namedIds;    // namedCount parameter identifiers of args[0 .. namedCount-1]
+    VARIANT* args;     // argCount arguments, last argument first
+    DISPID* namedIds;  // namedCount parameter identifiers of args[0 .. namedCount-1]
     uint32_t argCount;
     uint32_t namedCount;
 };

@@ -6,8 +6,7 @@
 
 #include "base/AsciiCase.h"
 
-bool NamesEqual(const char* a, const char* b)
-{
+bool NamesEqual(const char* a, const char* b) {
     if (!a || !b) return a == b;
     // Hosts mostly spell a name as it was declared: the exact compare settles
     // those at library speed.
@@ -21,15 +20,14 @@ bool NamesEqual(const char* a, const char* b)
 
 namespace {
 
-bool Usable(std::span<const uint16_t> slots)
-{
+bool Usable(std::span<const uint16_t> slots) {
     return !slots.empty() && (slots.size() & (slots.size() - 1)) == 0;
 }
 
 // The first member on the key's way through the slots that matches, or null.
 template <class Matches>
-const MemberDesc* Probe(const TypeDesc& type, std::span<const uint16_t> slots, uint32_t hash, Matches matches)
-{
+const MemberDesc* Probe(const TypeDesc& type, std::span<const uint16_t> slots, uint32_t hash,
+                        Matches matches) {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = hash & mask, seen = 0; seen < slots.size(); i = (i + 1) & mask, ++seen) {
         uint16_t slot = slots[i];
@@ -42,8 +40,7 @@ const MemberDesc* Probe(const TypeDesc& type, std::span<const uint16_t> slots, u
 
 }  // namespace
 
-const MemberDesc* FindMemberById(const TypeDesc& type, DISPID id)
-{
+const MemberDesc* FindMemberById(const TypeDesc& type, DISPID id) {
     if (type.index && Usable(type.index->byId))
         return Probe(type, type.index->byId, HashId(id), [id](const MemberDesc& m) { return m.id == id; });
     for (const MemberDesc& m : type.members)
@@ -51,8 +48,7 @@ const MemberDesc* FindMemberById(const TypeDesc& type, DISPID id)
     return nullptr;
 }
 
-const MemberDesc* FindMemberByName(const TypeDesc& type, const char* name)
-{
+const MemberDesc* FindMemberByName(const TypeDesc& type, const char* name) {
     if (!name) return nullptr;
     if (type.index && Usable(type.index->byName))
         return Probe(type, type.index->byName, HashName(name),
@@ -62,16 +58,14 @@ const MemberDesc* FindMemberByName(const TypeDesc& type, const char* name)
     return nullptr;
 }
 
-int FindParamByName(const MemberDesc& member, const char* name)
-{
+int FindParamByName(const MemberDesc& member, const char* name) {
     if (!name) return -1;
     for (int i = 0; i < member.paramCount; ++i)
         if (NamesEqual(member.params[i].name, name)) return i;
     return -1;
 }
 
-const TypeDesc* FindTypeByName(const TypeLibDesc& lib, const char* name)
-{
+const TypeDesc* FindTypeByName(const TypeLibDesc& lib, const char* name) {
     for (const TypeDesc* t : lib.types)
         if (t && NamesEqual(t->name, name)) return t;
     return nullptr;
@@ -84,8 +78,7 @@ public:
     CTypeInfo(const TypeDesc* type, const TypeLibDesc* lib) : type_(type), lib_(lib) {}
     virtual ~CTypeInfo() = default;
 
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
+    HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
         if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
             *object = static_cast<ITypeInfo*>(this);
@@ -96,8 +89,7 @@ public:
         return E_NOINTERFACE;
     }
     uint32_t AddRef() override { return ++refs_; }
-    uint32_t Release() override
-    {
+    uint32_t Release() override {
         uint32_t left = --refs_;
         if (left == 0) delete this;
         return left;
@@ -113,7 +105,6 @@ private:
 
 }  // namespace
 
-ITypeInfo* CreateTypeInfo(const TypeDesc* type, const TypeLibDesc* lib)
-{
+ITypeInfo* CreateTypeInfo(const TypeDesc* type, const TypeLibDesc* lib) {
     return new (std::nothrow) CTypeInfo(type, lib);
 }

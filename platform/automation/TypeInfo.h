@@ -37,13 +37,13 @@ struct MemberDesc {
     DISPID id;
     MemberKind kind;
     const char* name;
-    VARTYPE type;                     // a property's type, or a method's result (VT_VOID: none)
-    int paramCount;                   // methods only
+    VARTYPE type;    // a property's type, or a method's result (VT_VOID: none)
+    int paramCount;  // methods only
     ParamDesc params[kMaxDispParams];
-    const char* help;                 // help string, or null
-    DispThunk get;                    // property read (null: write-only)
-    DispThunk put;                    // property write (null: read-only)
-    DispThunk call;                   // method
+    const char* help;  // help string, or null
+    DispThunk get;     // property read (null: write-only)
+    DispThunk put;     // property write (null: read-only)
+    DispThunk call;    // method
 };
 
 // Type flags.
@@ -80,9 +80,9 @@ struct TypeDesc {
     GUID guid;
     const char* help;
     uint32_t flags;
-    std::span<const MemberDesc> members;      // dispatch interfaces
-    std::span<const ImplTypeDesc> interfaces; // coclasses
-    const MemberIndex* index = nullptr;       // of members, or null: lookups walk the table
+    std::span<const MemberDesc> members;       // dispatch interfaces
+    std::span<const ImplTypeDesc> interfaces;  // coclasses
+    const MemberIndex* index = nullptr;        // of members, or null: lookups walk the table
 };
 
 struct TypeLibDesc {
@@ -96,8 +96,7 @@ struct TypeLibDesc {
 
 // FNV-1a over the name with A-Z read as a-z: names that NamesEqual holds
 // for hash alike.
-constexpr uint32_t HashName(const char* name)
-{
+constexpr uint32_t HashName(const char* name) {
     uint32_t h = 2166136261u;
     for (; *name; ++name) {
         unsigned char c = static_cast<unsigned char>(base::FoldAscii(*name));
@@ -106,10 +105,7 @@ constexpr uint32_t HashName(const char* name)
     return h;
 }
 
-constexpr uint32_t HashId(DISPID id)
-{
-    return (static_cast<uint32_t>(id) * 2654435761u) >> 7;
-}
+constexpr uint32_t HashId(DISPID id) { return (static_cast<uint32_t>(id) * 2654435761u) >> 7; }
 
 // Lookups over the data, names without regard to case; through the type's
 // index when it has one.

@@ -5,8 +5,7 @@
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char separator)
-{
+std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string part;
     for (char c : text) {
@@ -21,16 +20,14 @@ std::vector<std::string> Split(const std::string& text, char separator)
     return parts;
 }
 
-std::string Trimmed(const std::string& text)
-{
+std::string Trimmed(const std::string& text) {
     size_t begin = text.find_first_not_of(' ');
     if (begin == std::string::npos) return "";
     size_t end = text.find_last_not_of(' ');
     return text.substr(begin, end - begin + 1);
 }
 
-std::string ChooserPattern(const std::string& patterns)
-{
+std::string ChooserPattern(const std::string& patterns) {
     std::vector<std::string> list;
     for (const std::string& p : Split(patterns, ';')) {
         std::string one = Trimmed(p);
@@ -46,8 +43,7 @@ std::string ChooserPattern(const std::string& patterns)
 
 // The chooser takes the pattern from between the entry's first "(" and its
 // last ")": a description's own parentheses would be read as the pattern.
-std::string ChooserDescription(std::string description, const std::string& patterns)
-{
+std::string ChooserDescription(std::string description, const std::string& patterns) {
     const std::string shown = "(" + patterns + ")";
     if (description.size() >= shown.size() &&
         description.compare(description.size() - shown.size(), shown.size(), shown) == 0)
@@ -62,8 +58,7 @@ std::string ChooserDescription(std::string description, const std::string& patte
 
 }  // namespace
 
-std::string FltkFileFilter(const std::string& filter)
-{
+std::string FltkFileFilter(const std::string& filter) {
     std::vector<std::string> fields = Split(filter, '|');
     std::string entries;
     for (size_t i = 0; i + 1 < fields.size(); i += 2) {

@@ -2,8 +2,8 @@
 // chooser.
 #include "platform/fltk/FltkFrontEnd.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
@@ -14,8 +14,7 @@
 #include "platform/fltk/ModalView.h"
 #include "platform/windowing/CWnd.h"
 
-FltkFrontEnd::FltkFrontEnd()
-{
+FltkFrontEnd::FltkFrontEnd() {
     // The dialogs' face, so that FLTK's widgets match the surfaces they sit on.
     Fl::background(GetRValue(kDialogFaceColor), GetGValue(kDialogFaceColor), GetBValue(kDialogFaceColor));
     Fl::visible_focus(1);
@@ -23,8 +22,7 @@ FltkFrontEnd::FltkFrontEnd()
 
 FltkFrontEnd::~FltkFrontEnd() = default;
 
-bool FltkFrontEnd::OpenDisplay(std::string* why)
-{
+bool FltkFrontEnd::OpenDisplay(std::string* why) {
     if (fl_display != nullptr) return true;
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') {
@@ -41,29 +39,26 @@ bool FltkFrontEnd::OpenDisplay(std::string* why)
     return true;
 }
 
-int32_t FltkFrontEnd::RunModal(CModalSession& session)
-{
+int32_t FltkFrontEnd::RunModal(CModalSession& session) {
     ModalView view(session, *this);
     return view.Run();
 }
 
-void FltkFrontEnd::FramePainted()
-{
+void FltkFrontEnd::FramePainted() {
     if (firstPainted_) return;
     firstPainted_ = true;
     if (firstPaint_) firstPaint_();
 }
 
-void FltkFrontEnd::ShowMessage(CWnd* owner, const char* text)
-{
+void FltkFrontEnd::ShowMessage(CWnd* owner, const char* text) {
     const CWnd* top = owner;
     while (top != nullptr && top->GetParent() != nullptr) top = top->GetParent();
-    fl_message_title(top != nullptr && *top->GetWindowTextPtr() != '\0' ? top->GetWindowTextPtr() : "Message");
+    fl_message_title(top != nullptr && *top->GetWindowTextPtr() != '\0' ? top->GetWindowTextPtr()
+                                                                        : "Message");
     fl_alert("%s", text != nullptr ? text : "");
 }
 
-bool FltkFrontEnd::RunFileDialog(const FileDialogRequest& request, std::string* path)
-{
+bool FltkFrontEnd::RunFileDialog(const FileDialogRequest& request, std::string* path) {
     const std::string filter = FltkFileFilter(request.filter);
     const std::string title = !request.title.empty() ? request.title : request.open ? "Open" : "Save As";
     // The chooser takes any name: the default extension is added before the

@@ -36,8 +36,7 @@ public:
     void SetFirstPaint(std::function<void()> firstPaint) { firstPaint_ = std::move(firstPaint); }
 
     // For the views: the hooks above.
-    void AfterEvent() const
-    {
+    void AfterEvent() const {
         if (afterEvent_) afterEvent_();
     }
     void FramePainted();

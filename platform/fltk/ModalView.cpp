@@ -28,21 +28,18 @@ constexpr int kSmallestLabelSize = 7;
 // Height of the row of tabs above the pages of a frame.
 constexpr int kTabRowHeight = 20;
 
-void Walk(CWnd& window, const std::function<void(CWnd&)>& visit)
-{
+void Walk(CWnd& window, const std::function<void(CWnd&)>& visit) {
     visit(window);
     for (int32_t i = 0; i < window.GetChildCount(); ++i)
         if (CWnd* child = window.GetChild(i)) Walk(*child, visit);
 }
 
-void Style(Fl_Widget* widget)
-{
+void Style(Fl_Widget* widget) {
     widget->labelsize(kControlFontSize);
     widget->labelfont(FL_HELVETICA);
 }
 
-void FitLabel(Fl_Widget* label, const char* text)
-{
+void FitLabel(Fl_Widget* label, const char* text) {
     for (int size = kControlFontSize; size > kSmallestLabelSize; --size) {
         int w = 0;
         int h = 0;
@@ -55,15 +52,14 @@ void FitLabel(Fl_Widget* label, const char* text)
 
 }  // namespace
 
-ModalView::ModalView(CModalSession& session, FltkFrontEnd& frontEnd) : session_(session), frontEnd_(frontEnd) {}
+ModalView::ModalView(CModalSession& session, FltkFrontEnd& frontEnd)
+    : session_(session), frontEnd_(frontEnd) {}
 
-ModalView::~ModalView()
-{
+ModalView::~ModalView() {
     if (window_) window_->hide();
 }
 
-int32_t ModalView::Run()
-{
+int32_t ModalView::Run() {
     session_.ModalInit();
     if (session_.ModalEnded()) return session_.ModalResult();
     CWnd& root = session_.ModalWindow();
@@ -100,15 +96,13 @@ int32_t ModalView::Run()
 
 // The live tree, not the bindings: one wait may hand over several events,
 // and an earlier one may have changed the tree before the view re-reads it.
-bool ModalView::InTree(const CWnd& window) const
-{
+bool ModalView::InTree(const CWnd& window) const {
     bool found = false;
     Walk(session_.ModalWindow(), [&](CWnd& w) { found = found || &w == &window; });
     return found;
 }
 
-std::string ModalView::Deliver(CWnd& window, const std::function<std::string(CWnd&)>& action)
-{
+std::string ModalView::Deliver(CWnd& window, const std::function<std::string(CWnd&)>& action) {
     if (session_.ModalEnded() || !InTree(window)) return "the window is closed";
     std::string refusal = action(window);
     if (!refusal.empty()) fl_beep();
@@ -116,15 +110,13 @@ std::string ModalView::Deliver(CWnd& window, const std::function<std::string(CWn
     return refusal;
 }
 
-void ModalView::Command(int32_t id)
-{
+void ModalView::Command(int32_t id) {
     if (session_.ModalEnded()) return;
     session_.ModalCommand(id);
     AfterEvent();
 }
 
-void ModalView::AfterEvent()
-{
+void ModalView::AfterEvent() {
     // An ended session may have destroyed its windows: nothing of the tree
     // is read again.
     if (!session_.ModalEnded()) session_.ModalWindow().PaintPending();
@@ -132,8 +124,7 @@ void ModalView::AfterEvent()
     stale_ = true;
 }
 
-void ModalView::Build()
-{
+void ModalView::Build() {
     window_->clear();
     bindings_.clear();
     window_->begin();
@@ -143,8 +134,7 @@ void ModalView::Build()
     Sync();
 }
 
-void ModalView::AddWindow(CWnd& window, int originX, int originY)
-{
+void ModalView::AddWindow(CWnd& window, int originX, int originY) {
     auto* surface = new SurfaceView(originX, originY, *this, window);
     bindings_.push_back({this, &window, window.GetKind(), window.GetDlgCtrlID(), nullptr, surface});
     for (int32_t i = 0; i < window.GetChildCount(); ++i) {
@@ -158,8 +148,7 @@ void ModalView::AddWindow(CWnd& window, int originX, int originY)
     }
 }
 
-void ModalView::AddControl(CWnd& control, int x, int y, int w, int h)
-{
+void ModalView::AddControl(CWnd& control, int x, int y, int w, int h) {
     Binding& binding = bindings_.emplace_back(
         Binding{this, &control, control.GetKind(), control.GetDlgCtrlID(), nullptr, nullptr});
     Fl_Widget* widget = nullptr;
@@ -170,7 +159,8 @@ void ModalView::AddControl(CWnd& control, int x, int y, int w, int h)
             widget->callback(OnButton, &binding);
             break;
         case WindowKind::Edit: {
-            Fl_Input* input = (control.GetStyle() & ES_NUMBER) ? new DigitsInput(x, y, w, h) : new Fl_Input(x, y, w, h);
+            Fl_Input* input =
+                (control.GetStyle() & ES_NUMBER) ? new DigitsInput(x, y, w, h) : new Fl_Input(x, y, w, h);
             input->textsize(kControlFontSize);
             input->when(FL_WHEN_CHANGED);
             input->callback(OnTyping, &binding);
@@ -210,46 +200,41 @@ void ModalView::AddControl(CWnd& control, int x, int y, int w, int h)
     binding.widget = widget;
 }
 
-void ModalView::OnButton(Fl_Widget*, void* data)
-{
+void ModalView::OnButton(Fl_Widget*, void* data) {
     auto* binding = static_cast<Binding*>(data);
     binding->view->Deliver(*binding->window, [](CWnd& c) { return c.DeliverClick(); });
 }
 
-void ModalView::OnTyping(Fl_Widget* widget, void* data)
-{
+void ModalView::OnTyping(Fl_Widget* widget, void* data) {
     auto* binding = static_cast<Binding*>(data);
     const std::string typed = static_cast<Fl_Input*>(widget)->value();
     // A refused text is put back as the model keeps it by the re-read.
     binding->view->Deliver(*binding->window, [&typed](CWnd& c) { return c.DeliverTyping(typed.c_str()); });
 }
 
-void ModalView::OnTab(Fl_Widget* widget, void* data)
-{
+void ModalView::OnTab(Fl_Widget* widget, void* data) {
     auto* binding = static_cast<Binding*>(data);
     auto* tabs = static_cast<Fl_Tabs*>(widget);
     const int index = tabs->find(tabs->value());
     binding->view->Deliver(*binding->window, [index](CWnd& c) { return c.DeliverTabChoice(index); });
 }
 
-bool ModalView::SameShape() const
-{
+bool ModalView::SameShape() const {
     size_t at = 0;
     bool same = true;
     Walk(session_.ModalWindow(), [&](CWnd& w) {
         if (!same) return;
         if (at >= bindings_.size() || bindings_[at].window != &w || bindings_[at].kind != w.GetKind() ||
-            bindings_[at].id != w.GetDlgCtrlID() || (w.GetKind() == WindowKind::Tabs && bindings_[at].widget &&
-                                                     static_cast<Fl_Tabs*>(bindings_[at].widget)->children() !=
-                                                         w.GetTabCount()))
+            bindings_[at].id != w.GetDlgCtrlID() ||
+            (w.GetKind() == WindowKind::Tabs && bindings_[at].widget &&
+             static_cast<Fl_Tabs*>(bindings_[at].widget)->children() != w.GetTabCount()))
             same = false;
         ++at;
     });
     return same && at == bindings_.size();
 }
 
-void ModalView::Sync()
-{
+void ModalView::Sync() {
     stale_ = false;
     if (session_.ModalEnded()) return;
     if (!SameShape()) {

@@ -11,13 +11,11 @@
 #include "platform/windowing/CWnd.h"
 
 SurfaceView::SurfaceView(int x, int y, ModalView& view, CWnd& window)
-    : Fl_Widget(x, y, 0, 0), view_(view), window_(window)
-{
+    : Fl_Widget(x, y, 0, 0), view_(view), window_(window) {
     box(FL_NO_BOX);
 }
 
-void SurfaceView::SetPixels(const CPixelSurface& surface)
-{
+void SurfaceView::SetPixels(const CPixelSurface& surface) {
     width_ = surface.Width();
     height_ = surface.Height();
     size(width_, height_);
@@ -33,26 +31,20 @@ void SurfaceView::SetPixels(const CPixelSurface& surface)
     }
 }
 
-void SurfaceView::draw()
-{
+void SurfaceView::draw() {
     if (width_ > 0 && height_ > 0) fl_draw_image(rgb_.data(), x(), y(), width_, height_, 3);
 }
 
-int SurfaceView::handle(int event)
-{
+int SurfaceView::handle(int event) {
     if (event != FL_PUSH || Fl::event_button() != FL_LEFT_MOUSE) return Fl_Widget::handle(event);
     const CPoint at(Fl::event_x() - x(), Fl::event_y() - y());
     view_.Deliver(window_, [at](CWnd& w) { return w.DeliverPointerDown(at); });
     return 1;
 }
 
-GroupFrame::GroupFrame(int x, int y, int w, int h) : Fl_Widget(x, y, w, h)
-{
-    box(FL_NO_BOX);
-}
+GroupFrame::GroupFrame(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) { box(FL_NO_BOX); }
 
-void GroupFrame::draw()
-{
+void GroupFrame::draw() {
     fl_font(labelfont(), labelsize());
     const int textHeight = fl_height();
     const int top = y() + textHeight / 2;
@@ -73,8 +65,7 @@ void GroupFrame::draw()
     fl_draw(text, left, y() + textHeight - fl_descent());
 }
 
-int DigitsInput::handle(int event)
-{
+int DigitsInput::handle(int event) {
     if (event == FL_KEYBOARD || event == FL_PASTE) {
         const char* text = Fl::event_text();
         const int length = Fl::event_length();
@@ -94,8 +85,7 @@ int DigitsInput::handle(int event)
 
 ModalWindow::ModalWindow(int w, int h, ModalView& view) : Fl_Double_Window(w, h), view_(view) {}
 
-int ModalWindow::handle(int event)
-{
+int ModalWindow::handle(int event) {
     if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
         view_.Command(IDOK);
         return 1;
@@ -103,8 +93,7 @@ int ModalWindow::handle(int event)
     return Fl_Double_Window::handle(event);
 }
 
-void ModalWindow::draw()
-{
+void ModalWindow::draw() {
     Fl_Double_Window::draw();
     view_.Painted();
 }

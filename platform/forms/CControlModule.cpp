@@ -13,8 +13,7 @@ namespace {
 
 // A candidate the loader may be given; a broken one is noted and passed by,
 // as if it were not there.
-bool Usable(const std::string& path, std::string* note)
-{
+bool Usable(const std::string& path, std::string* note) {
     std::string why;
     if (ModuleFileWhole(path, &why)) return true;
     if (access(path.c_str(), F_OK) == 0) *note += path + " is no whole module (" + why + "); ";
@@ -23,8 +22,7 @@ bool Usable(const std::string& path, std::string* note)
 
 }  // namespace
 
-std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions& options, std::string* how)
-{
+std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions& options, std::string* how) {
     std::string note;
     // The program's own folder is asked for once (it is a system call), and
     // only when an option does not stand in for it.
@@ -64,8 +62,7 @@ std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions&
     return std::string();
 }
 
-CControlModule* CControlModule::Load(const std::string& path, std::string* error)
-{
+CControlModule* CControlModule::Load(const std::string& path, std::string* error) {
     // A path with a slash: the loader opens exactly this file.
     std::string file = path.find('/') == std::string::npos ? "./" + path : path;
     std::string why;
@@ -93,12 +90,10 @@ CControlModule* CControlModule::Load(const std::string& path, std::string* error
     return m;
 }
 
-CControlModule::~CControlModule()
-{
+CControlModule::~CControlModule() {
     if (handle_ && canUnloadNow_() == S_OK) dlclose(handle_);
 }
 
-HRESULT CControlModule::GetClassObject(REFCLSID clsid, REFIID iid, void** object)
-{
+HRESULT CControlModule::GetClassObject(REFCLSID clsid, REFIID iid, void** object) {
     return getClassObject_(clsid, iid, object);
 }

@@ -19,7 +19,8 @@ class CControlModule {
 public:
     // The path of the module holding info's class, or "" when none is found;
     // *how (when given) says where it was found or what was looked at.
-    static std::string Locate(const FormClassInfo& info, const FormOptions& options, std::string* how = nullptr);
+    static std::string Locate(const FormClassInfo& info, const FormOptions& options,
+                              std::string* how = nullptr);
 
     // Loads the module at path; null (and *error) when it cannot be loaded or
     // lacks the class-object entry points.

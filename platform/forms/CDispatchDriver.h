@@ -48,7 +48,8 @@ public:
 private:
     HRESULT Invoke(const char* member, uint16_t flags, const VARIANT* args, uint32_t count, bool put,
                    VARIANT* result);
-    HRESULT InvokeId(DISPID id, uint16_t flags, const VARIANT* args, uint32_t count, bool put, VARIANT* result);
+    HRESULT InvokeId(DISPID id, uint16_t flags, const VARIANT* args, uint32_t count, bool put,
+                     VARIANT* result);
 
     // Bound names, found by the caller's pointer first (hosts pass the same
     // literal again) and then by text.  A pointer alone proves nothing: a

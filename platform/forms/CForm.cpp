@@ -13,8 +13,7 @@
 
 namespace {
 
-const FormClassInfo* FindClass(std::span<const FormClassInfo> classes, const std::string& name)
-{
+const FormClassInfo* FindClass(std::span<const FormClassInfo> classes, const std::string& name) {
     for (const FormClassInfo& c : classes)
         if (c.className && NamesEqual(c.className, name.c_str())) return &c;
     return nullptr;
@@ -22,8 +21,7 @@ const FormClassInfo* FindClass(std::span<const FormClassInfo> classes, const std
 
 // Whether the object's type information names the class the form asked
 // for: "Library.CoClass", the coclass carrying the class's identifier.
-bool IsOfClass(IDispatch* dispatch, const FormClassInfo& info)
-{
+bool IsOfClass(IDispatch* dispatch, const FormClassInfo& info) {
     ITypeInfo* typeInfo = nullptr;
     if (FAILED(dispatch->GetTypeInfo(0, &typeInfo)) || !typeInfo) return false;
     const TypeLibDesc* lib = typeInfo->GetTypeLibDesc();
@@ -46,22 +44,22 @@ CForm::CForm() = default;
 CForm::~CForm() { Unload(); }
 
 bool CForm::Load(const CompiledForm& compiled, std::span<const FormClassInfo> classes, LoadHandler onLoad,
-                 void* context, std::string* error, const FormOptions& options)
-{
+                 void* context, std::string* error, const FormOptions& options) {
     Unload();
     name_ = compiled.name;
     caption_ = compiled.caption;
     loaded_ = true;
     for (const CompiledControl& c : compiled.controls)
-        if (!CreateControl(c.name, c.className, CompiledState(c.values), classes, error, options)) return false;
+        if (!CreateControl(c.name, c.className, CompiledState(c.values), classes, error, options))
+            return false;
     if (onLoad) onLoad(*this, context);
     DeliverOutput();
     return true;
 }
 
 bool CForm::CreateControl(const std::string& who, const std::string& className, const StoredState& state,
-                          std::span<const FormClassInfo> classes, std::string* error, const FormOptions& options)
-{
+                          std::span<const FormClassInfo> classes, std::string* error,
+                          const FormOptions& options) {
     auto fail = [&](const std::string& message) {
         if (error) *error = message;
         Unload();
@@ -91,7 +89,8 @@ bool CForm::CreateControl(const std::string& who, const std::string& className, 
     IDispatch* dispatch = nullptr;
     hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
     factory->Release();
-    if (FAILED(hr) || !dispatch) return fail(who + ": cannot create " + className + " (" + FormatHResult(hr) + ")");
+    if (FAILED(hr) || !dispatch)
+        return fail(who + ": cannot create " + className + " (" + FormatHResult(hr) + ")");
     controls_.push_back({who, className, dispatch, module, nullptr});
     if (!IsOfClass(dispatch, *info))
         return fail(who + ": the object made for " + className + " describes another class");
@@ -104,21 +103,20 @@ bool CForm::CreateControl(const std::string& who, const std::string& className, 
     if (FAILED(hr)) return fail(who + ": the stored state was refused (" + FormatHResult(hr) + ")");
 
     IGatheredOutput* output = nullptr;
-    if (SUCCEEDED(dispatch->QueryInterface(IID_IGatheredOutput, reinterpret_cast<void**>(&output))) && output) {
+    if (SUCCEEDED(dispatch->QueryInterface(IID_IGatheredOutput, reinterpret_cast<void**>(&output))) &&
+        output) {
         output->HoldOutput(true);
         controls_.back().output = output;
     }
     return true;
 }
 
-void CForm::DeliverOutput()
-{
+void CForm::DeliverOutput() {
     for (Entry& c : controls_)
         if (c.output && FAILED(c.output->DeliverOutput())) outputFailed_ = true;
 }
 
-void CForm::Unload()
-{
+void CForm::Unload() {
     DeliverOutput();
     while (!controls_.empty()) {
         if (controls_.back().output) controls_.back().output->Release();
@@ -129,15 +127,13 @@ void CForm::Unload()
     loaded_ = false;
 }
 
-IDispatch* CForm::Control(const char* name) const
-{
+IDispatch* CForm::Control(const char* name) const {
     for (const Entry& c : controls_)
         if (NamesEqual(c.name.c_str(), name)) return c.dispatch;
     return nullptr;
 }
 
-IDispatch* CForm::ControlAt(size_t index) const
-{
+IDispatch* CForm::ControlAt(size_t index) const {
     return index < controls_.size() ? controls_[index].dispatch : nullptr;
 }
 

@@ -53,8 +53,8 @@ public:
     // The same for a form compiled when the program was built.
     bool Load(const CompiledForm& form, std::span<const FormClassInfo> classes, LoadHandler onLoad,
               void* context, std::string* error, const FormOptions& options = {});
-    bool LoadFile(const char* path, std::span<const FormClassInfo> classes, LoadHandler onLoad,
-                  void* context, std::string* error, const FormOptions& options = {});
+    bool LoadFile(const char* path, std::span<const FormClassInfo> classes, LoadHandler onLoad, void* context,
+                  std::string* error, const FormOptions& options = {});
 
     // Releases every control (the last created first), then the modules.
     void Unload();
@@ -81,7 +81,8 @@ private:
     // Creates one control and hands it its stored state; false (the form
     // unloaded, *error set) on failure.
     bool CreateControl(const std::string& who, const std::string& className, const StoredState& state,
-                       std::span<const FormClassInfo> classes, std::string* error, const FormOptions& options);
+                       std::span<const FormClassInfo> classes, std::string* error,
+                       const FormOptions& options);
 
     // Delivers every control's held output; remembers a failure.
     void DeliverOutput();

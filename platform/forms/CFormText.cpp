@@ -10,20 +10,17 @@
 
 namespace {
 
-void Collect(FormBlock* block, std::vector<FormBlock*>* out)
-{
+void Collect(FormBlock* block, std::vector<FormBlock*>* out) {
     for (FormBlock* child : block->Children()) {
         out->push_back(child);
         Collect(child, out);
     }
 }
 
-
 }  // namespace
 
 bool CForm::LoadFile(const char* path, std::span<const FormClassInfo> classes, LoadHandler onLoad,
-                     void* context, std::string* error, const FormOptions& options)
-{
+                     void* context, std::string* error, const FormOptions& options) {
     Unload();
     FormFile file;
     std::string readError;
@@ -35,8 +32,7 @@ bool CForm::LoadFile(const char* path, std::span<const FormClassInfo> classes, L
 }
 
 bool CForm::Load(std::string_view text, std::span<const FormClassInfo> classes, LoadHandler onLoad,
-                 void* context, std::string* error, const FormOptions& options)
-{
+                 void* context, std::string* error, const FormOptions& options) {
     Unload();
     FormFile file;
     std::string parseError;
@@ -47,9 +43,8 @@ bool CForm::Load(std::string_view text, std::span<const FormClassInfo> classes, 
     return LoadForm(file, classes, onLoad, context, error, options);
 }
 
-bool CForm::LoadForm(FormFile& file, std::span<const FormClassInfo> classes, LoadHandler onLoad, void* context,
-                     std::string* error, const FormOptions& options)
-{
+bool CForm::LoadForm(FormFile& file, std::span<const FormClassInfo> classes, LoadHandler onLoad,
+                     void* context, std::string* error, const FormOptions& options) {
     auto fail = [&](const std::string& message) {
         if (error) *error = message;
         Unload();
@@ -59,7 +54,8 @@ bool CForm::LoadForm(FormFile& file, std::span<const FormClassInfo> classes, Loa
     if (!form) return fail("the form file holds no form");
     name_ = form->Name();
     StoredValue caption;
-    caption_ = form->FindProperty("Caption", &caption) && caption.kind == StoredKind::Text ? caption.text : "";
+    caption_ =
+        form->FindProperty("Caption", &caption) && caption.kind == StoredKind::Text ? caption.text : "";
     loaded_ = true;
 
     std::vector<FormBlock*> blocks;
@@ -75,4 +71,3 @@ bool CForm::LoadForm(FormFile& file, std::span<const FormClassInfo> classes, Loa
     DeliverOutput();
     return true;
 }
-

@@ -11,13 +11,13 @@
 
 struct FormBlock::Line {
     enum Kind { Property, Other, Child } kind = Other;
-    std::string name;                 // Property
+    std::string name;  // Property
     StoredKind valueKind = StoredKind::Text;
     std::string text;
     int32_t integer = 0;
     bool boolean = false;
-    std::string raw;                  // Other: the line as read
-    std::unique_ptr<FormBlock> child; // Child
+    std::string raw;                   // Other: the line as read
+    std::unique_ptr<FormBlock> child;  // Child
 };
 
 namespace {
@@ -26,26 +26,18 @@ constexpr size_t kTypicalLines = 32;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool IsNameStart(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
-bool IsNameChar(char c)
-{
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '.';
-}
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '.'; }
 
-bool IsName(std::string_view s)
-{
+bool IsName(std::string_view s) {
     if (s.empty() || !IsNameStart(s[0])) return false;
     for (char c : s)
         if (!IsNameChar(c)) return false;
     return true;
 }
 
-std::string_view Trim(std::string_view s)
-{
+std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
@@ -54,8 +46,7 @@ std::string_view Trim(std::string_view s)
 bool EqualsNoCase(std::string_view a, const char* b) { return base::EqualsIgnoringAsciiCase(a, b); }
 
 // Splits off the next run of non-blank characters.
-std::string_view NextToken(std::string_view& s)
-{
+std::string_view NextToken(std::string_view& s) {
     s = Trim(s);
     size_t end = 0;
     while (end < s.size() && !IsBlank(s[end])) ++end;
@@ -76,8 +67,7 @@ struct PropertyView {
 };
 
 // "Name = value" with a value this format knows; false for anything else.
-bool ParseProperty(std::string_view line, PropertyView* out)
-{
+bool ParseProperty(std::string_view line, PropertyView* out) {
     size_t n = 0;
     while (n < line.size() && IsNameChar(line[n])) ++n;
     out->name = line.substr(0, n);
@@ -128,8 +118,7 @@ bool ParseProperty(std::string_view line, PropertyView* out)
 }
 
 // The property's line, its text with the doubled quotes made single.
-void SetLine(FormBlock::Line& line, const PropertyView& v)
-{
+void SetLine(FormBlock::Line& line, const PropertyView& v) {
     line.kind = FormBlock::Line::Property;
     line.name.assign(v.name);
     line.valueKind = v.kind;
@@ -147,13 +136,9 @@ void SetLine(FormBlock::Line& line, const PropertyView& v)
     }
 }
 
-void Indent(std::string* out, int depth)
-{
-    out->append(size_t(depth) * 3, ' ');
-}
+void Indent(std::string* out, int depth) { out->append(size_t(depth) * 3, ' '); }
 
-bool NameError(std::string* error, const std::string& what)
-{
+bool NameError(std::string* error, const std::string& what) {
     if (error) *error = what;
     return false;
 }
@@ -161,14 +146,11 @@ bool NameError(std::string* error, const std::string& what)
 }  // namespace
 
 FormBlock::FormBlock(std::string className, std::string name)
-    : className_(std::move(className)), name_(std::move(name))
-{
-}
+    : className_(std::move(className)), name_(std::move(name)) {}
 
 // Nested blocks are taken down one at a time from a list rather than each by
 // its parent's destructor, so no tree costs more stack than a flat one.
-FormBlock::~FormBlock()
-{
+FormBlock::~FormBlock() {
     std::vector<std::unique_ptr<FormBlock>> pending;
     auto takeChildren = [&pending](std::vector<Line>& lines) {
         for (Line& line : lines)
@@ -182,16 +164,14 @@ FormBlock::~FormBlock()
     }
 }
 
-std::vector<FormBlock*> FormBlock::Children() const
-{
+std::vector<FormBlock*> FormBlock::Children() const {
     std::vector<FormBlock*> children;
     for (const Line& line : lines_)
         if (line.kind == Line::Child) children.push_back(line.child.get());
     return children;
 }
 
-FormBlock* FormBlock::AddChild(std::string className, std::string name)
-{
+FormBlock* FormBlock::AddChild(std::string className, std::string name) {
     Line line;
     line.kind = Line::Child;
     line.child = std::make_unique<FormBlock>(std::move(className), std::move(name));
@@ -199,8 +179,7 @@ FormBlock* FormBlock::AddChild(std::string className, std::string name)
     return lines_.back().child.get();
 }
 
-FormBlock* FormBlock::FindFirst(const char* className)
-{
+FormBlock* FormBlock::FindFirst(const char* className) {
     // Depth-first with a list of where each open block's walk stands.
     std::vector<std::pair<FormBlock*, size_t>> walk{{this, 0}};
     while (!walk.empty()) {
@@ -217,20 +196,17 @@ FormBlock* FormBlock::FindFirst(const char* className)
     return nullptr;
 }
 
-FormBlock::Line* FormBlock::FindLine(const char* name)
-{
+FormBlock::Line* FormBlock::FindLine(const char* name) {
     for (Line& line : lines_)
         if (line.kind == Line::Property && NamesEqual(line.name.c_str(), name)) return &line;
     return nullptr;
 }
 
-const FormBlock::Line* FormBlock::FindLine(const char* name) const
-{
+const FormBlock::Line* FormBlock::FindLine(const char* name) const {
     return const_cast<FormBlock*>(this)->FindLine(name);
 }
 
-FormBlock::Line& FormBlock::PropertySlot(const char* name)
-{
+FormBlock::Line& FormBlock::PropertySlot(const char* name) {
     if (Line* line = FindLine(name)) {
         line->name = name;
         return *line;
@@ -259,34 +235,31 @@ FormBlock::Line& FormBlock::PropertySlot(const char* name)
     return *lines_.insert(lines_.begin() + std::ptrdiff_t(at), std::move(line));
 }
 
-void FormBlock::GetState(StoredState& state) const
-{
+void FormBlock::GetState(StoredState& state) const {
     for (const Line& line : lines_) {
         if (line.kind != Line::Property) continue;
         switch (line.valueKind) {
-        case StoredKind::Text:
-            state.SetText(line.name.c_str(), line.text.data(), uint32_t(line.text.size()));
-            break;
-        case StoredKind::Integer: state.SetInteger(line.name.c_str(), line.integer); break;
-        case StoredKind::Boolean: state.SetBoolean(line.name.c_str(), line.boolean); break;
+            case StoredKind::Text:
+                state.SetText(line.name.c_str(), line.text.data(), uint32_t(line.text.size()));
+                break;
+            case StoredKind::Integer: state.SetInteger(line.name.c_str(), line.integer); break;
+            case StoredKind::Boolean: state.SetBoolean(line.name.c_str(), line.boolean); break;
         }
     }
 }
 
-void FormBlock::SetState(const StoredState& state)
-{
+void FormBlock::SetState(const StoredState& state) {
     StoredValue v;
     for (uint32_t i = 0; state.At(i, &v); ++i) {
         switch (v.kind) {
-        case StoredKind::Text: SetText(v.name, v.text, v.textLength); break;
-        case StoredKind::Integer: SetInteger(v.name, v.integer); break;
-        case StoredKind::Boolean: SetBoolean(v.name, v.boolean); break;
+            case StoredKind::Text: SetText(v.name, v.text, v.textLength); break;
+            case StoredKind::Integer: SetInteger(v.name, v.integer); break;
+            case StoredKind::Boolean: SetBoolean(v.name, v.boolean); break;
         }
     }
 }
 
-bool FormBlock::FindProperty(const char* name, StoredValue* out) const
-{
+bool FormBlock::FindProperty(const char* name, StoredValue* out) const {
     const Line* line = FindLine(name);
     if (!line) return false;
     if (out) {
@@ -300,21 +273,18 @@ bool FormBlock::FindProperty(const char* name, StoredValue* out) const
     return true;
 }
 
-void FormBlock::SetText(const char* name, const char* text, uint32_t length)
-{
+void FormBlock::SetText(const char* name, const char* text, uint32_t length) {
     if (!name) return;
     Line& line = PropertySlot(name);
     line.valueKind = StoredKind::Text;
     line.text.assign(text ? text : "", text ? length : 0);
 }
 
-void FormBlock::SetText(const char* name, const char* text)
-{
+void FormBlock::SetText(const char* name, const char* text) {
     SetText(name, text, text ? uint32_t(std::strlen(text)) : 0);
 }
 
-void FormBlock::SetInteger(const char* name, int32_t value)
-{
+void FormBlock::SetInteger(const char* name, int32_t value) {
     if (!name) return;
     Line& line = PropertySlot(name);
     line.valueKind = StoredKind::Integer;
@@ -322,8 +292,7 @@ void FormBlock::SetInteger(const char* name, int32_t value)
     line.integer = value;
 }
 
-void FormBlock::SetBoolean(const char* name, bool value)
-{
+void FormBlock::SetBoolean(const char* name, bool value) {
     if (!name) return;
     Line& line = PropertySlot(name);
     line.valueKind = StoredKind::Boolean;
@@ -331,8 +300,7 @@ void FormBlock::SetBoolean(const char* name, bool value)
     line.boolean = value;
 }
 
-bool FormBlock::RemoveProperty(const char* name)
-{
+bool FormBlock::RemoveProperty(const char* name) {
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].kind == Line::Property && NamesEqual(lines_[i].name.c_str(), name)) {
             lines_.erase(lines_.begin() + std::ptrdiff_t(i));
@@ -346,8 +314,7 @@ FormFile::FormFile() : top_(std::make_unique<FormBlock>("", "")) {}
 
 FormFile::~FormFile() = default;
 
-bool FormFile::Parse(std::string_view text, std::string* error)
-{
+bool FormFile::Parse(std::string_view text, std::string* error) {
     top_ = std::make_unique<FormBlock>("", "");
     std::vector<std::pair<FormBlock*, size_t>> open{{top_.get(), 0}};  // block, line of its Begin
     size_t number = 0;
@@ -387,7 +354,8 @@ bool FormFile::Parse(std::string_view text, std::string* error)
         }
         PropertyView property;
         const bool isProperty = ParseProperty(line, &property);
-        if (!isProperty && EqualsNoCase(first, "Begin")) return fail(number, "Begin needs a class and a name");
+        if (!isProperty && EqualsNoCase(first, "Begin"))
+            return fail(number, "Begin needs a class and a name");
         // A block holds a control's properties: room for them at once.
         if (block->lines_.empty()) block->lines_.reserve(kTypicalLines);
         FormBlock::Line& added = block->lines_.emplace_back();
@@ -402,8 +370,7 @@ bool FormFile::Parse(std::string_view text, std::string* error)
     return true;
 }
 
-bool FormFile::ReadFile(const char* path, std::string* error)
-{
+bool FormFile::ReadFile(const char* path, std::string* error) {
     std::ifstream in(path ? path : "", std::ios::binary);
     if (!in) {
         if (error) *error = std::string("cannot open ") + (path ? path : "(null)");
@@ -417,50 +384,50 @@ bool FormFile::ReadFile(const char* path, std::string* error)
 
 // The lines of a block are FormBlock's own; the writer, local to this friend,
 // reaches them.
-bool FormFile::Write(std::string* out, std::string* error) const
-{
+bool FormFile::Write(std::string* out, std::string* error) const {
     struct Writer {
-        static bool Block(const FormBlock& block, int depth, std::string* text, std::string* error)
-        {
+        static bool Block(const FormBlock& block, int depth, std::string* text, std::string* error) {
             if (size_t(depth) > kMaxDepth) return NameError(error, "blocks nested deeper than 256 levels");
             for (const FormBlock::Line& line : block.lines_) {
                 switch (line.kind) {
-                case FormBlock::Line::Other:
-                    *text += line.raw;
-                    *text += '\n';
-                    break;
-                case FormBlock::Line::Property:
-                    if (!IsName(line.name)) return NameError(error, "not a property name: " + line.name);
-                    Indent(text, depth);
-                    *text += line.name;
-                    *text += " = ";
-                    switch (line.valueKind) {
-                    case StoredKind::Text:
-                        if (line.text.find_first_of("\r\n") != std::string::npos)
-                            return NameError(error, "a text with a line break cannot be written: " + line.name);
-                        *text += '"';
-                        for (char c : line.text) {
-                            if (c == '"') *text += '"';
-                            *text += c;
-                        }
-                        *text += '"';
+                    case FormBlock::Line::Other:
+                        *text += line.raw;
+                        *text += '\n';
                         break;
-                    case StoredKind::Integer: *text += std::to_string(line.integer); break;
-                    case StoredKind::Boolean: *text += line.boolean ? "True" : "False"; break;
+                    case FormBlock::Line::Property:
+                        if (!IsName(line.name)) return NameError(error, "not a property name: " + line.name);
+                        Indent(text, depth);
+                        *text += line.name;
+                        *text += " = ";
+                        switch (line.valueKind) {
+                            case StoredKind::Text:
+                                if (line.text.find_first_of("\r\n") != std::string::npos)
+                                    return NameError(
+                                        error, "a text with a line break cannot be written: " + line.name);
+                                *text += '"';
+                                for (char c : line.text) {
+                                    if (c == '"') *text += '"';
+                                    *text += c;
+                                }
+                                *text += '"';
+                                break;
+                            case StoredKind::Integer: *text += std::to_string(line.integer); break;
+                            case StoredKind::Boolean: *text += line.boolean ? "True" : "False"; break;
+                        }
+                        *text += '\n';
+                        break;
+                    case FormBlock::Line::Child: {
+                        const FormBlock& child = *line.child;
+                        if (!IsName(child.className_) || !IsName(child.name_))
+                            return NameError(
+                                error, "not a block class and name: " + child.className_ + " " + child.name_);
+                        Indent(text, depth);
+                        *text += "Begin " + child.className_ + " " + child.name_ + "\n";
+                        if (!Block(child, depth + 1, text, error)) return false;
+                        Indent(text, depth);
+                        *text += "End\n";
+                        break;
                     }
-                    *text += '\n';
-                    break;
-                case FormBlock::Line::Child: {
-                    const FormBlock& child = *line.child;
-                    if (!IsName(child.className_) || !IsName(child.name_))
-                        return NameError(error, "not a block class and name: " + child.className_ + " " + child.name_);
-                    Indent(text, depth);
-                    *text += "Begin " + child.className_ + " " + child.name_ + "\n";
-                    if (!Block(child, depth + 1, text, error)) return false;
-                    Indent(text, depth);
-                    *text += "End\n";
-                    break;
-                }
                 }
             }
             return true;
@@ -472,8 +439,7 @@ bool FormFile::Write(std::string* out, std::string* error) const
     return true;
 }
 
-bool FormFile::WriteFile(const char* path, std::string* error) const
-{
+bool FormFile::WriteFile(const char* path, std::string* error) const {
     std::string text;
     if (!Write(&text, error)) return false;
     std::ofstream file(path ? path : "", std::ios::binary | std::ios::trunc);
@@ -484,18 +450,11 @@ bool FormFile::WriteFile(const char* path, std::string* error) const
     return true;
 }
 
-FormBlock* FormFile::Form()
-{
+FormBlock* FormFile::Form() {
     std::vector<FormBlock*> blocks = top_->Children();
     return blocks.empty() ? nullptr : blocks.front();
 }
 
-FormBlock* FormFile::AddForm(std::string name)
-{
-    return top_->AddChild("Form", std::move(name));
-}
+FormBlock* FormFile::AddForm(std::string name) { return top_->AddChild("Form", std::move(name)); }
 
-FormBlock* FormFile::FindFirstControl(const char* className)
-{
-    return top_->FindFirst(className);
-}
+FormBlock* FormFile::FindFirstControl(const char* className) { return top_->FindFirst(className); }

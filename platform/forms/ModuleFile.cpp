@@ -55,7 +55,8 @@ bool CheckOpen(int fd, std::string* why) {
     if (!S_ISREG(st.st_mode)) return Fail(why, "not a regular file");
     auto size = static_cast<uint64_t>(st.st_size);
     Header header;
-    if (size < sizeof header || !ReadAt(fd, &header, sizeof header, 0)) return Fail(why, "too short for an ELF header");
+    if (size < sizeof header || !ReadAt(fd, &header, sizeof header, 0))
+        return Fail(why, "too short for an ELF header");
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return Fail(why, "not an ELF file");
     if (header.e_ident[EI_CLASS] != kClass) return Fail(why, "an ELF file of another word size");
     if (header.e_type != ET_DYN) return Fail(why, "not a shared object");
@@ -63,7 +64,8 @@ bool CheckOpen(int fd, std::string* why) {
         !Within(header.e_phoff, header.e_phnum, header.e_phentsize, size)) {
         return Fail(why, "cut short: its program headers lie past its end");
     }
-    if (header.e_shoff != 0 && !Within(header.e_shoff, header.e_shnum == 0 ? 1 : header.e_shnum, header.e_shentsize, size)) {
+    if (header.e_shoff != 0 &&
+        !Within(header.e_shoff, header.e_shnum == 0 ? 1 : header.e_shnum, header.e_shentsize, size)) {
         return Fail(why, "cut short: its section headers lie past its end");
     }
     std::vector<ProgramHeader> segments(header.e_phnum);

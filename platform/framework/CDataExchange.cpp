@@ -3,8 +3,7 @@
 
 #include "platform/windowing/CWnd.h"
 
-void DDX_Text(CDataExchange* pDX, int32_t id, CString& value)
-{
+void DDX_Text(CDataExchange* pDX, int32_t id, CString& value) {
     if (!pDX || !pDX->m_pDlgWnd) return;
     if (pDX->m_bSaveAndValidate) {
         std::string text;

@@ -4,17 +4,12 @@
 const MessageMap CDialog::messageMap{&CWnd::messageMap, {}};
 
 CDialog::CDialog(int32_t templateId, CWnd* parent)
-    : CWnd(parent), template_(DialogTemplateRegistration::Find(templateId)), templateId_(templateId)
-{
-}
+    : CWnd(parent), template_(DialogTemplateRegistration::Find(templateId)), templateId_(templateId) {}
 
 CDialog::CDialog(const DialogTemplate& dialog, CWnd* parent)
-    : CWnd(parent), template_(&dialog), templateId_(dialog.id)
-{
-}
+    : CWnd(parent), template_(&dialog), templateId_(dialog.id) {}
 
-int32_t CDialog::DoModal()
-{
+int32_t CDialog::DoModal() {
     if (!template_) template_ = DialogTemplateRegistration::Find(templateId_);
     if (!template_) return -1;
     ended_ = false;
@@ -25,14 +20,12 @@ int32_t CDialog::DoModal()
     return result;
 }
 
-void CDialog::EndDialog(int32_t result)
-{
+void CDialog::EndDialog(int32_t result) {
     ended_ = true;
     result_ = result;
 }
 
-bool CDialog::UpdateData(bool save)
-{
+bool CDialog::UpdateData(bool save) {
     CDataExchange dx(this, save);
     DoDataExchange(&dx);
     return !dx.Failed();
@@ -40,24 +33,16 @@ bool CDialog::UpdateData(bool save)
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
-bool CDialog::OnInitDialog()
-{
+bool CDialog::OnInitDialog() {
     UpdateData(false);
     return true;
 }
 
-void CDialog::OnOK()
-{
-    EndDialog(IDOK);
-}
+void CDialog::OnOK() { EndDialog(IDOK); }
 
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
-void CDialog::OnCommand(int32_t id)
-{
+void CDialog::OnCommand(int32_t id) {
     Message m{MsgKind::Clicked, id};
     if (SendMessage(m)) return;
     if (id == IDOK)
@@ -66,8 +51,7 @@ void CDialog::OnCommand(int32_t id)
         OnCancel();
 }
 
-bool CDialog::OnChildNotify(Message& message)
-{
+bool CDialog::OnChildNotify(Message& message) {
     if (message.kind != MsgKind::Clicked) return CWnd::OnChildNotify(message);
     OnCommand(message.id);
     return true;

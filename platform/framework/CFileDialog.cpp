@@ -8,13 +8,11 @@ CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExt, const char
     : open_(openFileDialog),
       defaultExt_(defaultExt ? defaultExt : ""),
       fileName_(fileName ? fileName : ""),
-      filter_(filter ? filter : "")
-{
+      filter_(filter ? filter : "") {
     m_ofn.Flags = flags;
 }
 
-FileDialogRequest CFileDialog::Request() const
-{
+FileDialogRequest CFileDialog::Request() const {
     FileDialogRequest request;
     request.open = open_;
     request.defaultExt = defaultExt_;
@@ -25,8 +23,7 @@ FileDialogRequest CFileDialog::Request() const
     return request;
 }
 
-int32_t CFileDialog::DoModal()
-{
+int32_t CFileDialog::DoModal() {
     std::string chosen;
     if (!GetFrontEnd().RunFileDialog(Request(), &chosen)) return IDCANCEL;
     path_ = std::move(chosen);

@@ -9,19 +9,14 @@
 #include "platform/framework/CResetPropExchange.h"
 #include "platform/framework/CStoredStatePropExchange.h"
 
-COleControl::COleControl()
-{
-    CModuleState::ObjectCreated();
-}
+COleControl::COleControl() { CModuleState::ObjectCreated(); }
 
-COleControl::~COleControl()
-{
+COleControl::~COleControl() {
     SetSite(nullptr);
     CModuleState::ObjectDestroyed();
 }
 
-HRESULT COleControl::QueryInterface(REFIID iid, void** object)
-{
+HRESULT COleControl::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
     if (iid == IID_IPersistStoredState) {
         *object = static_cast<IPersistStoredState*>(this);
@@ -38,21 +33,14 @@ HRESULT COleControl::QueryInterface(REFIID iid, void** object)
     return S_OK;
 }
 
-uint32_t COleControl::AddRef()
-{
-    return CTableDispatch::AddRef();
-}
+uint32_t COleControl::AddRef() { return CTableDispatch::AddRef(); }
 
-uint32_t COleControl::Release()
-{
-    return CTableDispatch::Release();
-}
+uint32_t COleControl::Release() { return CTableDispatch::Release(); }
 
 // Exceptions never cross an interface: a failing exchange reports E_FAIL
 // (or E_OUTOFMEMORY).
 template <class F>
-static HRESULT Guarded(F&& f)
-{
+static HRESULT Guarded(F&& f) {
     try {
         f();
         return S_OK;
@@ -63,40 +51,32 @@ static HRESULT Guarded(F&& f)
     }
 }
 
-HRESULT COleControl::InitNew()
-{
+HRESULT COleControl::InitNew() {
     return Guarded([this] { OnResetState(); });
 }
 
-HRESULT COleControl::Load(const StoredState& state)
-{
+HRESULT COleControl::Load(const StoredState& state) {
     return Guarded([&] {
         CLoadPropExchange px(state);
         DoPropExchange(&px);
     });
 }
 
-HRESULT COleControl::Save(StoredState& state)
-{
+HRESULT COleControl::Save(StoredState& state) {
     return Guarded([&] {
         CSavePropExchange px(state);
         DoPropExchange(&px);
     });
 }
 
-HRESULT COleControl::IsDirty()
-{
-    return modified_ ? S_OK : S_FALSE;
-}
+HRESULT COleControl::IsDirty() { return modified_ ? S_OK : S_FALSE; }
 
-HRESULT COleControl::ClearDirty()
-{
+HRESULT COleControl::ClearDirty() {
     modified_ = false;
     return S_OK;
 }
 
-HRESULT COleControl::Draw(CPixelSurface* surface, const RECT& bounds)
-{
+HRESULT COleControl::Draw(CPixelSurface* surface, const RECT& bounds) {
     if (!surface) return E_POINTER;
     return Guarded([&] {
         CDC dc(surface);
@@ -106,8 +86,7 @@ HRESULT COleControl::Draw(CPixelSurface* surface, const RECT& bounds)
     });
 }
 
-HRESULT COleControl::SetSite(IControlSite* site)
-{
+HRESULT COleControl::SetSite(IControlSite* site) {
     if (site) site->AddRef();
     IControlSite* old = site_;
     site_ = site;
@@ -119,24 +98,21 @@ HRESULT COleControl::SetSite(IControlSite* site)
     return S_OK;
 }
 
-HRESULT COleControl::DoVerb(int32_t verb)
-{
+HRESULT COleControl::DoVerb(int32_t verb) {
     Message m{MsgKind::Verb, verb};
     m.result = E_NOTIMPL;
     OnCmdMsg(m);
     return m.result;
 }
 
-HRESULT COleControl::OnProperties()
-{
+HRESULT COleControl::OnProperties() {
     if (!site_) return E_UNEXPECTED;
     IUnknown* self = static_cast<IDispatch*>(this);
     const char* name = GetUserTypeName();
     return site_->ShowPropertyFrame(name ? name : "Control", &self, 1);
 }
 
-HRESULT COleControl::GetPages(const CLSID** pages, uint32_t* count)
-{
+HRESULT COleControl::GetPages(const CLSID** pages, uint32_t* count) {
     if (!pages || !count) return E_POINTER;
     std::span<const CLSID> ids = GetPropPageIDs();
     *pages = ids.data();
@@ -144,51 +120,43 @@ HRESULT COleControl::GetPages(const CLSID** pages, uint32_t* count)
     return S_OK;
 }
 
-void COleControl::InitializeIIDs(const IID* dispatch, const IID* events)
-{
+void COleControl::InitializeIIDs(const IID* dispatch, const IID* events) {
     if (dispatch) SetDispatchIID(*dispatch);
     if (events) eventsIid_ = *events;
 }
 
-bool COleControl::ExchangeVersion(CPropExchange* px, uint32_t defaultVersion, bool convert)
-{
+bool COleControl::ExchangeVersion(CPropExchange* px, uint32_t defaultVersion, bool convert) {
     if (!px) return false;
     return px->ExchangeVersion(loadedVersion_, defaultVersion, convert);
 }
 
-void COleControl::DoPropExchange(CPropExchange* px)
-{
+void COleControl::DoPropExchange(CPropExchange* px) {
     int32_t cx = extentX_, cy = extentY_;
     PX_Long(px, kExtentXPropName, cx, kDefaultExtentX);
     PX_Long(px, kExtentYPropName, cy, kDefaultExtentY);
     if (px->IsLoading()) SetControlSize(cx, cy);
 }
 
-void COleControl::OnResetState()
-{
+void COleControl::OnResetState() {
     CResetPropExchange px;
     DoPropExchange(&px);
 }
 
-void COleControl::OnDraw(CDC* dc, const CRect& bounds, const CRect&)
-{
+void COleControl::OnDraw(CDC* dc, const CRect& bounds, const CRect&) {
     if (dc) dc->FillRect(bounds, GetStockBrush(WHITE_BRUSH));
 }
 
-HRESULT COleControl::GetClassID(CLSID* clsid)
-{
+HRESULT COleControl::GetClassID(CLSID* clsid) {
     if (clsid) *clsid = CLSID{};
     return E_NOTIMPL;
 }
 
-void COleControl::GetControlSize(int32_t* cx, int32_t* cy) const
-{
+void COleControl::GetControlSize(int32_t* cx, int32_t* cy) const {
     if (cx) *cx = extentX_;
     if (cy) *cy = extentY_;
 }
 
-bool COleControl::SetControlSize(int32_t cx, int32_t cy)
-{
+bool COleControl::SetControlSize(int32_t cx, int32_t cy) {
     if (cx < 0 || cy < 0) return false;
     extentX_ = cx;
     extentY_ = cy;

@@ -92,7 +92,7 @@ public:
     virtual void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid);
 
     // Queries a container or registration may ask.
-    virtual HRESULT GetClassID(CLSID* clsid);    // E_NOTIMPL unless overridden
+    virtual HRESULT GetClassID(CLSID* clsid);  // E_NOTIMPL unless overridden
     virtual uint32_t GetMiscStatus() const { return 0; }
     virtual const char* GetUserTypeName() const { return nullptr; }
     virtual std::span<const CLSID> GetPropPageIDs() { return {}; }

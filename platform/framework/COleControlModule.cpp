@@ -10,8 +10,7 @@ constinit bool gInitialized = false;
 // module, so it is destroyed before them: ExitInstance runs while the module
 // object still exists.
 struct ExitGuard {
-    ~ExitGuard()
-    {
+    ~ExitGuard() {
         if (gModule && gInitialized) gModule->ExitInstance();
         gInitialized = false;
     }
@@ -19,33 +18,19 @@ struct ExitGuard {
 
 }  // namespace
 
-COleControlModule::COleControlModule()
-{
-    gModule = this;
-}
+COleControlModule::COleControlModule() { gModule = this; }
 
-COleControlModule::~COleControlModule()
-{
+COleControlModule::~COleControlModule() {
     if (gModule == this) gModule = nullptr;
 }
 
-bool COleControlModule::InitInstance()
-{
-    return true;
-}
+bool COleControlModule::InitInstance() { return true; }
 
-int COleControlModule::ExitInstance()
-{
-    return 0;
-}
+int COleControlModule::ExitInstance() { return 0; }
 
-COleControlModule* COleControlModule::Current()
-{
-    return gModule;
-}
+COleControlModule* COleControlModule::Current() { return gModule; }
 
-bool COleControlModule::EnsureInitialized()
-{
+bool COleControlModule::EnsureInitialized() {
     static bool result = [] {
         if (!gModule) return true;
         static ExitGuard guard;

@@ -12,8 +12,7 @@ constinit COleObjectFactory* gLast = nullptr;
 }  // namespace
 
 COleObjectFactory::COleObjectFactory(const CLSID& clsid, CreateFunction create, const char* progId)
-    : clsid_(clsid), create_(create), progId_(progId)
-{
+    : clsid_(clsid), create_(create), progId_(progId) {
     // Appended, so that registration runs in the order the module built them.
     if (gLast)
         gLast->next_ = this;
@@ -22,8 +21,7 @@ COleObjectFactory::COleObjectFactory(const CLSID& clsid, CreateFunction create, 
     gLast = this;
 }
 
-COleObjectFactory::~COleObjectFactory()
-{
+COleObjectFactory::~COleObjectFactory() {
     COleObjectFactory* previous = nullptr;
     for (COleObjectFactory* f = gFirst; f; previous = f, f = f->next_) {
         if (f != this) continue;
@@ -36,8 +34,7 @@ COleObjectFactory::~COleObjectFactory()
     }
 }
 
-HRESULT COleObjectFactory::QueryInterface(REFIID iid, void** object)
-{
+HRESULT COleObjectFactory::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IClassFactory) {
         *object = static_cast<IClassFactory*>(this);
@@ -48,18 +45,11 @@ HRESULT COleObjectFactory::QueryInterface(REFIID iid, void** object)
     return E_NOINTERFACE;
 }
 
-uint32_t COleObjectFactory::AddRef()
-{
-    return ++refs_;
-}
+uint32_t COleObjectFactory::AddRef() { return ++refs_; }
 
-uint32_t COleObjectFactory::Release()
-{
-    return refs_ ? --refs_ : 0;
-}
+uint32_t COleObjectFactory::Release() { return refs_ ? --refs_ : 0; }
 
-HRESULT COleObjectFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object)
-{
+HRESULT COleObjectFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
@@ -76,8 +66,7 @@ HRESULT COleObjectFactory::CreateInstance(IUnknown* outer, REFIID iid, void** ob
     return hr;
 }
 
-HRESULT COleObjectFactory::LockServer(BOOL lock)
-{
+HRESULT COleObjectFactory::LockServer(BOOL lock) {
     if (lock)
         CModuleState::Lock();
     else
@@ -85,40 +74,30 @@ HRESULT COleObjectFactory::LockServer(BOOL lock)
     return S_OK;
 }
 
-bool COleObjectFactory::UpdateRegistry(bool)
-{
-    return true;
-}
+bool COleObjectFactory::UpdateRegistry(bool) { return true; }
 
-bool COleObjectFactory::UpdateRegistryAll(bool registering)
-{
+bool COleObjectFactory::UpdateRegistryAll(bool registering) {
     for (COleObjectFactory* f = gFirst; f; f = f->next_)
         if (!f->UpdateRegistry(registering)) return false;
     return true;
 }
 
-COleObjectFactory* COleObjectFactory::First()
-{
-    return gFirst;
-}
+COleObjectFactory* COleObjectFactory::First() { return gFirst; }
 
-COleObjectFactory* COleObjectFactory::Find(REFCLSID clsid)
-{
+COleObjectFactory* COleObjectFactory::Find(REFCLSID clsid) {
     for (COleObjectFactory* f = gFirst; f; f = f->next_)
         if (f->clsid_ == clsid) return f;
     return nullptr;
 }
 
-COleObjectFactory* COleObjectFactory::FindByProgID(const char* progId)
-{
+COleObjectFactory* COleObjectFactory::FindByProgID(const char* progId) {
     if (!progId) return nullptr;
     for (COleObjectFactory* f = gFirst; f; f = f->next_)
         if (f->progId_ && NamesEqual(f->progId_, progId)) return f;
     return nullptr;
 }
 
-HRESULT AfxDllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
-{
+HRESULT AfxDllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (!COleControlModule::EnsureInitialized()) return E_FAIL;
@@ -127,7 +106,4 @@ HRESULT AfxDllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
     return factory->QueryInterface(iid, object);
 }
 
-HRESULT AfxDllCanUnloadNow()
-{
-    return CModuleState::CanUnload() ? S_OK : S_FALSE;
-}
+HRESULT AfxDllCanUnloadNow() { return CModuleState::CanUnload() ? S_OK : S_FALSE; }

@@ -46,15 +46,13 @@ public:
 
     // The creation function of a class derived from CTableDispatch.
     template <class T>
-    static IUnknown* CreateObjectOf()
-    {
+    static IUnknown* CreateObjectOf() {
         return static_cast<IDispatch*>(new T);
     }
     // The creation function of a class whose primary interface is I (a
     // property page: IPageObject).
     template <class T, class I>
-    static IUnknown* CreateObjectAs()
-    {
+    static IUnknown* CreateObjectAs() {
         return static_cast<I*>(new T);
     }
 

@@ -10,21 +10,18 @@
 #include "platform/framework/CModuleState.h"
 
 COlePropertyPage::COlePropertyPage(const DialogTemplate& page, const char* caption)
-    : CDialog(page), caption_(caption ? caption : "")
-{
+    : CDialog(page), caption_(caption ? caption : "") {
     CModuleState::ObjectCreated();
 }
 
-COlePropertyPage::~COlePropertyPage()
-{
+COlePropertyPage::~COlePropertyPage() {
     DestroyWindow();
     ClearObjects();
     if (site_) site_->Release();
     CModuleState::ObjectDestroyed();
 }
 
-HRESULT COlePropertyPage::QueryInterface(REFIID iid, void** object)
-{
+HRESULT COlePropertyPage::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IPageObject) {
         *object = static_cast<IPageObject*>(this);
@@ -37,15 +34,13 @@ HRESULT COlePropertyPage::QueryInterface(REFIID iid, void** object)
 
 uint32_t COlePropertyPage::AddRef() { return ++refs_; }
 
-uint32_t COlePropertyPage::Release()
-{
+uint32_t COlePropertyPage::Release() {
     uint32_t left = --refs_;
     if (left == 0) delete this;
     return left;
 }
 
-HRESULT COlePropertyPage::SetPageSite(IPageSite* site)
-{
+HRESULT COlePropertyPage::SetPageSite(IPageSite* site) {
     if (site) site->AddRef();
     if (site_) site_->Release();
     site_ = site;
@@ -55,34 +50,32 @@ HRESULT COlePropertyPage::SetPageSite(IPageSite* site)
     return S_OK;
 }
 
-void COlePropertyPage::ClearObjects()
-{
+void COlePropertyPage::ClearObjects() {
     for (IDispatch* d : objects_) d->Release();
     objects_.clear();
 }
 
-HRESULT COlePropertyPage::SetObjects(uint32_t count, IUnknown* const* objects)
-{
+HRESULT COlePropertyPage::SetObjects(uint32_t count, IUnknown* const* objects) {
     ClearObjects();
     for (uint32_t i = 0; i < count && objects; ++i) {
         IDispatch* d = nullptr;
-        if (objects[i] && SUCCEEDED(objects[i]->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d))) && d)
+        if (objects[i] &&
+            SUCCEEDED(objects[i]->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d))) && d)
             objects_.push_back(d);
     }
     return S_OK;
 }
 
-HRESULT COlePropertyPage::GetPageInfo(PageInfo* info)
-{
+HRESULT COlePropertyPage::GetPageInfo(PageInfo* info) {
     if (!info) return E_POINTER;
     info->title = caption_;
     CSize units = GetFrontEnd().DialogBaseUnits(template_->fontName, template_->fontSize);
-    info->size = CSize(DialogUnitsToPixelsX(template_->cx, units.cx), DialogUnitsToPixelsY(template_->cy, units.cy));
+    info->size =
+        CSize(DialogUnitsToPixelsX(template_->cx, units.cx), DialogUnitsToPixelsY(template_->cy, units.cy));
     return S_OK;
 }
 
-HRESULT COlePropertyPage::Activate(CWnd* parent, const RECT& rect)
-{
+HRESULT COlePropertyPage::Activate(CWnd* parent, const RECT& rect) {
     if (!parent) return E_POINTER;
     CreateFromTemplate(*template_, parent, CPoint(rect.left, rect.top));
     SetWindowText(caption_);
@@ -93,22 +86,19 @@ HRESULT COlePropertyPage::Activate(CWnd* parent, const RECT& rect)
     return S_OK;
 }
 
-HRESULT COlePropertyPage::Deactivate()
-{
+HRESULT COlePropertyPage::Deactivate() {
     DestroyWindow();
     return S_OK;
 }
 
-HRESULT COlePropertyPage::Show(bool visible)
-{
+HRESULT COlePropertyPage::Show(bool visible) {
     ShowWindow(visible ? SW_SHOW : SW_HIDE);
     return S_OK;
 }
 
 HRESULT COlePropertyPage::IsPageDirty() { return modified_ ? S_OK : S_FALSE; }
 
-HRESULT COlePropertyPage::Apply()
-{
+HRESULT COlePropertyPage::Apply() {
     if (!modified_ || !IsCreated()) return S_OK;
     if (!UpdateData(true)) return E_FAIL;
     changed_.clear();
@@ -116,14 +106,12 @@ HRESULT COlePropertyPage::Apply()
     return S_OK;
 }
 
-void COlePropertyPage::SetModifiedFlag(bool modified)
-{
+void COlePropertyPage::SetModifiedFlag(bool modified) {
     modified_ = modified;
     if (modified && site_) site_->OnStatusChange(PROPPAGESTATUS_DIRTY);
 }
 
-bool COlePropertyPage::OnChildNotify(Message& message)
-{
+bool COlePropertyPage::OnChildNotify(Message& message) {
     if (message.kind == MsgKind::EditChange && !filling_) {
         changed_.insert(message.id);
         SetModifiedFlag(true);
@@ -131,8 +119,7 @@ bool COlePropertyPage::OnChildNotify(Message& message)
     return CDialog::OnChildNotify(message);
 }
 
-VARTYPE COlePropertyPage::TypeOf(const std::string& name) const
-{
+VARTYPE COlePropertyPage::TypeOf(const std::string& name) const {
     for (const PropertyType& t : types_)
         if (t.name == name) return t.type;
     return VT_BSTR;
@@ -142,22 +129,19 @@ VARTYPE COlePropertyPage::TypeOf(const std::string& name) const
 
 namespace {
 
-HRESULT BindProperty(IDispatch* object, const char* name, DISPID* id)
-{
+HRESULT BindProperty(IDispatch* object, const char* name, DISPID* id) {
     return object->GetIDsOfNames(&name, 1, id);
 }
 
 // An error code as 0x8002000A; the names of the codes stay out of the module.
-std::string Hex(HRESULT hr)
-{
+std::string Hex(HRESULT hr) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", uint32_t(hr));
     return text;
 }
 
 // Why a text cannot become a value of type, for the message to the user.
-std::string WhyRefused(HRESULT hr, VARTYPE type)
-{
+std::string WhyRefused(HRESULT hr, VARTYPE type) {
     if (hr == DISP_E_OVERFLOW)
         return type == VT_I2 ? "is outside the 16-bit range" : "is outside the 32-bit range";
     if (type == VT_BOOL) return "is not True or False";
@@ -167,8 +151,7 @@ std::string WhyRefused(HRESULT hr, VARTYPE type)
 
 }  // namespace
 
-void DDP_Text(CDataExchange* pDX, int32_t id, CString& member, const char* propName)
-{
+void DDP_Text(CDataExchange* pDX, int32_t id, CString& member, const char* propName) {
     auto* page = static_cast<COlePropertyPage*>(pDX->m_pDlgWnd);
     if (!propName) return;
     if (pDX->m_bSaveAndValidate) {
@@ -191,15 +174,15 @@ void DDP_Text(CDataExchange* pDX, int32_t id, CString& member, const char* propN
     else
         known->type = type;
     if (type == VT_BSTR) {
-        member = CString(value.bstrVal ? std::string(value.bstrVal, SysStringByteLen(value.bstrVal)) : std::string());
+        member = CString(value.bstrVal ? std::string(value.bstrVal, SysStringByteLen(value.bstrVal))
+                                       : std::string());
     } else if (SUCCEEDED(VariantChangeType(&value, &value, VT_BSTR)) && value.bstrVal) {
         member = CString(value.bstrVal);
     }
     VariantClear(&value);
 }
 
-void DDP_PostProcessing(CDataExchange* pDX)
-{
+void DDP_PostProcessing(CDataExchange* pDX) {
     auto* page = static_cast<COlePropertyPage*>(pDX->m_pDlgWnd);
     std::vector<COlePropertyPage::PendingProperty> pending;
     pending.swap(page->pending_);
@@ -223,7 +206,8 @@ void DDP_PostProcessing(CDataExchange* pDX)
         if (FAILED(hr)) {
             VariantClear(&value);
             clear();
-            std::string message = "Cannot apply " + p.name + ": \"" + p.value->str() + "\" " + WhyRefused(hr, type) + ".";
+            std::string message =
+                "Cannot apply " + p.name + ": \"" + p.value->str() + "\" " + WhyRefused(hr, type) + ".";
             GetFrontEnd().ShowMessage(page, message.c_str());
             pDX->Fail();
             return;
@@ -242,7 +226,8 @@ void DDP_PostProcessing(CDataExchange* pDX)
             if (SUCCEEDED(hr)) hr = object->Invoke(dispid, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr);
             VariantClear(&arg);
             if (FAILED(hr)) {
-                std::string message = "Cannot apply " + w.name + ": the control refused it (error " + Hex(hr) + ").";
+                std::string message =
+                    "Cannot apply " + w.name + ": the control refused it (error " + Hex(hr) + ").";
                 GetFrontEnd().ShowMessage(page, message.c_str());
                 pDX->Fail();
             }

@@ -14,23 +14,21 @@ constexpr int32_t kButtonGap = 6;
 
 }  // namespace
 
-CPropertyFrame::CPropertyFrame(std::string caption, std::vector<IUnknown*> objects, IClassObjectSource& source)
-    : caption_(std::move(caption)), objects_(std::move(objects)), source_(source)
-{
+CPropertyFrame::CPropertyFrame(std::string caption, std::vector<IUnknown*> objects,
+                               IClassObjectSource& source)
+    : caption_(std::move(caption)), objects_(std::move(objects)), source_(source) {
     template_.caption = caption_.c_str();
     template_.fontName = "MS Sans Serif";
     template_.fontSize = 8;
     template_.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 }
 
-CPropertyFrame::~CPropertyFrame()
-{
+CPropertyFrame::~CPropertyFrame() {
     ReleasePages();
     DestroyWindow();
 }
 
-HRESULT CPropertyFrame::QueryInterface(REFIID iid, void** object)
-{
+HRESULT CPropertyFrame::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IPageSite) {
         *object = static_cast<IPageSite*>(this);
@@ -40,8 +38,7 @@ HRESULT CPropertyFrame::QueryInterface(REFIID iid, void** object)
     return E_NOINTERFACE;
 }
 
-HRESULT CPropertyFrame::CreatePages()
-{
+HRESULT CPropertyFrame::CreatePages() {
     if (objects_.empty() || !objects_[0]) return E_INVALIDARG;
     IPropertyPageList* list = nullptr;
     HRESULT hr = objects_[0]->QueryInterface(IID_IPropertyPageList, reinterpret_cast<void**>(&list));
@@ -69,8 +66,7 @@ HRESULT CPropertyFrame::CreatePages()
     return pages_.empty() ? E_FAIL : S_OK;
 }
 
-void CPropertyFrame::ReleasePages()
-{
+void CPropertyFrame::ReleasePages() {
     std::vector<Page> pages;
     pages.swap(pages_);
     for (Page& page : pages) {
@@ -82,8 +78,7 @@ void CPropertyFrame::ReleasePages()
     active_ = -1;
 }
 
-void CPropertyFrame::Layout()
-{
+void CPropertyFrame::Layout() {
     CSize pageSize;
     for (const Page& page : pages_) {
         pageSize.cx = std::max(pageSize.cx, page.size.cx);
@@ -94,10 +89,12 @@ void CPropertyFrame::Layout()
     const int32_t width = pageArea_.right + 2 * kMargin;
     const int32_t buttonsTop = pageArea_.bottom + 2 * kMargin;
     const int32_t height = buttonsTop + kButtonHeight + kMargin;
-    Create(WindowKind::Dialog, caption_.c_str(), template_.style | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0);
+    Create(WindowKind::Dialog, caption_.c_str(), template_.style | WS_VISIBLE, CRect(0, 0, width, height),
+           nullptr, 0);
 
     CWnd* tabs = AddControl(WindowKind::Tabs, nullptr, WS_VISIBLE | WS_TABSTOP,
-                            CRect(kMargin, kMargin, width - kMargin, pageArea_.bottom + kMargin), kPropertyFrameTabsId);
+                            CRect(kMargin, kMargin, width - kMargin, pageArea_.bottom + kMargin),
+                            kPropertyFrameTabsId);
     for (size_t i = 0; i < pages_.size(); ++i) tabs->InsertTab(int32_t(i), pages_[i].title.c_str());
 
     struct Button {
@@ -119,8 +116,7 @@ void CPropertyFrame::Layout()
     template_.cy = int16_t(height);
 }
 
-HRESULT CPropertyFrame::DoModal(int32_t* result)
-{
+HRESULT CPropertyFrame::DoModal(int32_t* result) {
     HRESULT hr = CreatePages();
     if (FAILED(hr)) {
         ReleasePages();
@@ -135,13 +131,9 @@ HRESULT CPropertyFrame::DoModal(int32_t* result)
     return S_OK;
 }
 
-void CPropertyFrame::ModalInit()
-{
-    SetActivePage(0);
-}
+void CPropertyFrame::ModalInit() { SetActivePage(0); }
 
-void CPropertyFrame::SetActivePage(int32_t index)
-{
+void CPropertyFrame::SetActivePage(int32_t index) {
     if (index < 0 || index >= GetPageCount() || index == active_) return;
     if (active_ >= 0) pages_[size_t(active_)].object->Show(false);
     Page& page = pages_[size_t(index)];
@@ -154,8 +146,7 @@ void CPropertyFrame::SetActivePage(int32_t index)
     if (CWnd* tabs = GetDlgItem(kPropertyFrameTabsId)) tabs->SetCurSel(index);
 }
 
-bool CPropertyFrame::ApplyAll()
-{
+bool CPropertyFrame::ApplyAll() {
     for (size_t i = 0; i < pages_.size(); ++i) {
         if (pages_[i].object->IsPageDirty() != S_OK) continue;
         if (FAILED(pages_[i].object->Apply())) {
@@ -167,22 +158,19 @@ bool CPropertyFrame::ApplyAll()
     return true;
 }
 
-void CPropertyFrame::OnStatusChange(uint32_t flags)
-{
+void CPropertyFrame::OnStatusChange(uint32_t flags) {
     if (!(flags & PROPPAGESTATUS_DIRTY)) return;
     if (CWnd* apply = GetDlgItem(kApplyButtonId)) apply->EnableWindow(true);
 }
 
-void CPropertyFrame::End(int32_t result)
-{
+void CPropertyFrame::End(int32_t result) {
     ended_ = true;
     result_ = result;
     ReleasePages();
     DestroyWindow();
 }
 
-void CPropertyFrame::ModalCommand(int32_t id)
-{
+void CPropertyFrame::ModalCommand(int32_t id) {
     if (ended_) return;
     if (id == IDOK) {
         if (ApplyAll()) End(IDOK);
@@ -193,8 +181,7 @@ void CPropertyFrame::ModalCommand(int32_t id)
     }
 }
 
-bool CPropertyFrame::OnChildNotify(Message& message)
-{
+bool CPropertyFrame::OnChildNotify(Message& message) {
     if (message.kind == MsgKind::Clicked) {
         ModalCommand(message.id);
         return true;
@@ -208,8 +195,7 @@ bool CPropertyFrame::OnChildNotify(Message& message)
 
 // --- the host's control site ---------------------------------------------------------
 
-HRESULT CControlSite::QueryInterface(REFIID iid, void** object)
-{
+HRESULT CControlSite::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IControlSite) {
         *object = static_cast<IControlSite*>(this);
@@ -219,8 +205,7 @@ HRESULT CControlSite::QueryInterface(REFIID iid, void** object)
     return E_NOINTERFACE;
 }
 
-HRESULT CControlSite::ShowPropertyFrame(const char* name, IUnknown* const* objects, uint32_t count)
-{
+HRESULT CControlSite::ShowPropertyFrame(const char* name, IUnknown* const* objects, uint32_t count) {
     if (!objects || count == 0) return E_INVALIDARG;
     std::string caption = std::string(name ? name : "Control") + " Properties";
     CPropertyFrame frame(std::move(caption), std::vector<IUnknown*>(objects, objects + count), source_);

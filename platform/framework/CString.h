@@ -15,12 +15,12 @@ class CString {
 public:
     CString() = default;
     CString(const char* text) : s_(text ? text : "") {}
-    CString(const char* text, int32_t length) : s_(text ? std::string(text, length > 0 ? size_t(length) : 0) : std::string()) {}
+    CString(const char* text, int32_t length)
+        : s_(text ? std::string(text, length > 0 ? size_t(length) : 0) : std::string()) {}
     CString(std::string_view text) : s_(text) {}
     CString(std::string text) : s_(std::move(text)) {}
 
-    CString& operator=(const char* text)
-    {
+    CString& operator=(const char* text) {
         s_.assign(text ? text : "");
         return *this;
     }
@@ -43,18 +43,15 @@ public:
     // memory is exhausted.
     BSTR AllocSysString() const;
 
-    CString& operator+=(const CString& other)
-    {
+    CString& operator+=(const CString& other) {
         s_ += other.s_;
         return *this;
     }
-    CString& operator+=(const char* text)
-    {
+    CString& operator+=(const char* text) {
         if (text) s_ += text;
         return *this;
     }
-    CString& operator+=(char c)
-    {
+    CString& operator+=(char c) {
         s_ += c;
         return *this;
     }

@@ -18,8 +18,7 @@
 namespace {
 
 // Creates the folders above path that are missing (mode 0755).
-bool MakeParents(const std::string& path)
-{
+bool MakeParents(const std::string& path) {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         std::string dir = path.substr(0, slash);
         if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
@@ -29,8 +28,7 @@ bool MakeParents(const std::string& path)
 
 // Runs change on the registry of this process and writes it back.
 template <class Change>
-bool EditRegistry(Change change)
-{
+bool EditRegistry(Change change) {
     std::string path = RegistryPath();
     if (path.empty()) return false;
     struct stat st;
@@ -44,15 +42,13 @@ bool EditRegistry(Change change)
     return reg.Save(path.c_str());
 }
 
-std::string Dword(uint32_t n)
-{
+std::string Dword(uint32_t n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%u", n);
     return buf;
 }
 
-std::string Folder(const std::string& file)
-{
+std::string Folder(const std::string& file) {
     size_t slash = file.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : file.substr(0, slash);
@@ -60,8 +56,7 @@ std::string Folder(const std::string& file)
 
 }  // namespace
 
-std::string AfxGetModuleFileName(HINSTANCE instance)
-{
+std::string AfxGetModuleFileName(HINSTANCE instance) {
     // The instance object lives in the module's data, so the loader can tell
     // which file it came from.
     Dl_info info;
@@ -72,8 +67,7 @@ std::string AfxGetModuleFileName(HINSTANCE instance)
     return std::string();
 }
 
-bool AfxOleRegisterTypeLib(HINSTANCE instance, REFGUID libid, const char* fileName, const char* helpDir)
-{
+bool AfxOleRegisterTypeLib(HINSTANCE instance, REFGUID libid, const char* fileName, const char* helpDir) {
     if (!instance || !instance->typeLib || !(instance->typeLib->guid == libid)) return false;
     const TypeLibDesc& lib = *instance->typeLib;
     std::string file = fileName ? fileName : AfxGetModuleFileName(instance);
@@ -88,8 +82,7 @@ bool AfxOleRegisterTypeLib(HINSTANCE instance, REFGUID libid, const char* fileNa
     });
 }
 
-bool AfxOleUnregisterTypeLib(REFGUID libid, uint16_t major, uint16_t minor, uint32_t lcid)
-{
+bool AfxOleUnregisterTypeLib(REFGUID libid, uint16_t major, uint16_t minor, uint32_t lcid) {
     std::string lib = "TypeLib\\" + GuidToText(libid);
     return EditRegistry([&](CRegistry& reg) {
         if (major == 0 && minor == 0)
@@ -104,8 +97,7 @@ bool AfxOleUnregisterTypeLib(REFGUID libid, uint16_t major, uint16_t minor, uint
 
 bool AfxOleRegisterControlClass(HINSTANCE instance, REFCLSID clsid, const char* progId, int32_t idTypeName,
                                 int32_t idBitmap, int32_t regFlags, uint32_t miscStatus, REFGUID libid,
-                                uint16_t major, uint16_t minor)
-{
+                                uint16_t major, uint16_t minor) {
     if (!instance || !instance->loadString || !progId || !*progId) return false;
     if (std::string(progId).find('\\') != std::string::npos) return false;
     const char* typeName = instance->loadString(idTypeName);
@@ -119,14 +111,12 @@ bool AfxOleRegisterControlClass(HINSTANCE instance, REFCLSID clsid, const char* 
     return EditRegistry([&](CRegistry& reg) {
         bool ok = reg.SetText(key, nullptr, typeName) &&
                   reg.SetText(key + "\\InprocServer32", nullptr, file.c_str()) &&
-                  reg.SetText(key + "\\ProgID", nullptr, progId) &&
-                  reg.CreateKey(key + "\\Control") &&
+                  reg.SetText(key + "\\ProgID", nullptr, progId) && reg.CreateKey(key + "\\Control") &&
                   reg.SetText(key + "\\ToolboxBitmap32", nullptr, bitmap.c_str()) &&
                   reg.SetText(key + "\\MiscStatus", nullptr, "0") &&
                   reg.SetText(key + "\\MiscStatus\\1", nullptr, Dword(miscStatus).c_str()) &&
                   reg.SetText(key + "\\TypeLib", nullptr, GuidToText(libid).c_str()) &&
-                  reg.SetText(key + "\\Version", nullptr, version) &&
-                  reg.SetText(pid, nullptr, typeName) &&
+                  reg.SetText(key + "\\Version", nullptr, version) && reg.SetText(pid, nullptr, typeName) &&
                   reg.SetText(pid + "\\CLSID", nullptr, GuidToText(clsid).c_str());
         if (ok && (regFlags & afxRegApartmentThreading))
             ok = reg.SetText(key + "\\InprocServer32", "ThreadingModel", "Apartment");
@@ -136,8 +126,8 @@ bool AfxOleRegisterControlClass(HINSTANCE instance, REFCLSID clsid, const char* 
     });
 }
 
-bool AfxOleRegisterPropertyPageClass(HINSTANCE instance, REFCLSID clsid, int32_t idTypeName, int32_t regFlags)
-{
+bool AfxOleRegisterPropertyPageClass(HINSTANCE instance, REFCLSID clsid, int32_t idTypeName,
+                                     int32_t regFlags) {
     if (!instance || !instance->loadString) return false;
     const char* typeName = instance->loadString(idTypeName);
     std::string file = AfxGetModuleFileName(instance);
@@ -152,8 +142,7 @@ bool AfxOleRegisterPropertyPageClass(HINSTANCE instance, REFCLSID clsid, int32_t
     });
 }
 
-bool AfxOleUnregisterClass(REFCLSID clsid, const char* progId)
-{
+bool AfxOleUnregisterClass(REFCLSID clsid, const char* progId) {
     std::string key = ClassKey(GuidToText(clsid));
     if (progId && (!*progId || std::string(progId).find('\\') != std::string::npos)) return false;
     return EditRegistry([&](CRegistry& reg) {
@@ -171,8 +160,7 @@ bool AfxOleUnregisterClass(REFCLSID clsid, const char* progId)
 
 namespace {
 
-bool UpdateEveryClass(bool registering, ClassRegistrar registrar)
-{
+bool UpdateEveryClass(bool registering, ClassRegistrar registrar) {
     if (!registrar) return COleObjectFactory::UpdateRegistryAll(registering);
     for (COleObjectFactory* f = COleObjectFactory::First(); f; f = f->Next()) {
         if (!registrar(*f, registering)) return false;
@@ -182,15 +170,13 @@ bool UpdateEveryClass(bool registering, ClassRegistrar registrar)
 
 }  // namespace
 
-HRESULT AfxDllRegisterServer(HINSTANCE instance, REFGUID libid, ClassRegistrar registrar)
-{
+HRESULT AfxDllRegisterServer(HINSTANCE instance, REFGUID libid, ClassRegistrar registrar) {
     if (!AfxOleRegisterTypeLib(instance, libid)) return SELFREG_E_TYPELIB;
     if (!UpdateEveryClass(true, registrar)) return SELFREG_E_CLASS;
     return S_OK;
 }
 
-HRESULT AfxDllUnregisterServer(REFGUID libid, ClassRegistrar registrar)
-{
+HRESULT AfxDllUnregisterServer(REFGUID libid, ClassRegistrar registrar) {
     if (!AfxOleUnregisterTypeLib(libid, 0, 0, 0)) return SELFREG_E_TYPELIB;
     if (!UpdateEveryClass(false, registrar)) return SELFREG_E_CLASS;
     return S_OK;

@@ -25,14 +25,14 @@ class COleObjectFactory;
 // What registration needs of a loaded module: its resources, and (through
 // the address of this object, which lives in the module) its file.
 struct ModuleInstance {
-    const TypeLibDesc* typeLib;            // the type library, resource "TYPELIB" 1
-    const char* (*loadString)(int32_t id); // the string table; null for a missing string
+    const TypeLibDesc* typeLib;             // the type library, resource "TYPELIB" 1
+    const char* (*loadString)(int32_t id);  // the string table; null for a missing string
 };
 using HINSTANCE = const ModuleInstance*;
 
 // Registration flags of a control class.
-inline constexpr int32_t afxRegInsertable = 0x0001;           // listed as an insertable object
-inline constexpr int32_t afxRegApartmentThreading = 0x0002;   // ThreadingModel "Apartment"
+inline constexpr int32_t afxRegInsertable = 0x0001;          // listed as an insertable object
+inline constexpr int32_t afxRegApartmentThreading = 0x0002;  // ThreadingModel "Apartment"
 
 // The absolute path of the module that holds instance ("" when unknown).
 std::string AfxGetModuleFileName(HINSTANCE instance);

@@ -9,13 +9,9 @@ namespace {
 constexpr std::size_t kTypicalCount = 32;
 }
 
-uint32_t StoredState::Count() const
-{
-    return static_cast<uint32_t>(entries_.size());
-}
+uint32_t StoredState::Count() const { return static_cast<uint32_t>(entries_.size()); }
 
-void StoredState::View(const Entry& e, StoredValue* out)
-{
+void StoredState::View(const Entry& e, StoredValue* out) {
     out->name = e.name.c_str();
     out->kind = e.kind;
     out->text = e.text.c_str();
@@ -24,20 +20,17 @@ void StoredState::View(const Entry& e, StoredValue* out)
     out->boolean = e.boolean;
 }
 
-bool StoredState::At(uint32_t index, StoredValue* out) const
-{
+bool StoredState::At(uint32_t index, StoredValue* out) const {
     if (index >= entries_.size() || !out) return false;
     View(entries_[index], out);
     return true;
 }
 
-const StoredState::Entry* StoredState::FindEntry(const char* name) const
-{
+const StoredState::Entry* StoredState::FindEntry(const char* name) const {
     return name ? FindEntry(name, HashName(name)) : nullptr;
 }
 
-const StoredState::Entry* StoredState::FindEntry(const char* name, uint32_t hash) const
-{
+const StoredState::Entry* StoredState::FindEntry(const char* name, uint32_t hash) const {
     // An exchange asks in the order it saved: try from after the last find.
     const std::size_t n = entries_.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -51,16 +44,14 @@ const StoredState::Entry* StoredState::FindEntry(const char* name, uint32_t hash
     return nullptr;
 }
 
-bool StoredState::Find(const char* name, StoredValue* out) const
-{
+bool StoredState::Find(const char* name, StoredValue* out) const {
     const Entry* e = FindEntry(name);
     if (!e) return false;
     if (out) View(*e, out);
     return true;
 }
 
-StoredState::Entry* StoredState::Slot(const char* name)
-{
+StoredState::Entry* StoredState::Slot(const char* name) {
     const uint32_t hash = HashName(name);
     Entry* e = const_cast<Entry*>(FindEntry(name, hash));
     if (!e) {
@@ -77,44 +68,36 @@ StoredState::Entry* StoredState::Slot(const char* name)
     return e;
 }
 
-void StoredState::SetText(const char* name, const char* text, uint32_t length)
-{
+void StoredState::SetText(const char* name, const char* text, uint32_t length) {
     if (!name) return;
     Entry* e = Slot(name);
     e->kind = StoredKind::Text;
     if (text) e->text.assign(text, length);
 }
 
-void StoredState::SetText(const char* name, const char* text)
-{
+void StoredState::SetText(const char* name, const char* text) {
     SetText(name, text, text ? static_cast<uint32_t>(std::strlen(text)) : 0);
 }
 
-void StoredState::SetInteger(const char* name, int32_t value)
-{
+void StoredState::SetInteger(const char* name, int32_t value) {
     if (!name) return;
     Entry* e = Slot(name);
     e->kind = StoredKind::Integer;
     e->integer = value;
 }
 
-void StoredState::SetBoolean(const char* name, bool value)
-{
+void StoredState::SetBoolean(const char* name, bool value) {
     if (!name) return;
     Entry* e = Slot(name);
     e->kind = StoredKind::Boolean;
     e->boolean = value;
 }
 
-bool StoredState::Remove(const char* name)
-{
+bool StoredState::Remove(const char* name) {
     const Entry* e = FindEntry(name);
     if (!e) return false;
     entries_.erase(entries_.begin() + (e - entries_.data()));
     return true;
 }
 
-void StoredState::Clear()
-{
-    entries_.clear();
-}
+void StoredState::Clear() { entries_.clear(); }

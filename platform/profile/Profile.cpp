@@ -59,8 +59,8 @@ ProfileText ReadText(const char* fileName) {
 
 }  // namespace
 
-uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
-                                  uint32_t size, const char* fileName) {
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, uint32_t size, const char* fileName) {
     if (buffer == nullptr || size == 0) return 0;
     ProfileText text = ReadText(fileName);
     if (section == nullptr) return CopyList(text.SectionNames(), buffer, size);
@@ -69,14 +69,16 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
     return CopyCut(value ? *value : WithoutTrailingBlanks(defaultValue), buffer, size);
 }
 
-uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defaultValue, const char* fileName) {
+uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defaultValue,
+                               const char* fileName) {
     if (section == nullptr || key == nullptr) return static_cast<uint32_t>(defaultValue);
     ProfileText text = ReadText(fileName);
     std::optional<std::string_view> value = text.Find(section, key);
     return static_cast<uint32_t>(value ? ParseProfileInt(*value) : defaultValue);
 }
 
-int32_t WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName) {
+int32_t WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                   const char* fileName) {
     if (section == nullptr || !ProfileText::IsWritableSection(section)) return 0;
     if (key == nullptr) {
         return UpdateProfileFile(fileName, [&](ProfileText& text) {
@@ -88,7 +90,8 @@ int32_t WritePrivateProfileStringA(const char* section, const char* key, const c
     return WritePrivateProfileKeys(section, std::span(&one, 1), fileName);
 }
 
-bool WritePrivateProfileKeys(const char* section, std::span<const ProfileKeyValue> keys, const char* fileName) {
+bool WritePrivateProfileKeys(const char* section, std::span<const ProfileKeyValue> keys,
+                             const char* fileName) {
     if (section == nullptr || !ProfileText::IsWritableSection(section)) return false;
     for (const ProfileKeyValue& entry : keys) {
         if (entry.key == nullptr || !ProfileText::IsWritableKey(entry.key)) return false;

@@ -44,7 +44,9 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // The name a change works on: a symbolic link gives way to the file it
 // leads to, so that the replacement does not replace the link.
@@ -80,7 +82,8 @@ bool LockWithin(int fd, int milliseconds) {
 bool ReplaceFile(const std::string& path, const struct stat& old, const std::string& bytes) {
     std::string folder = FolderOf(path);
     std::size_t slash = path.rfind('/');
-    std::string temporary = folder + "/." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    std::string temporary =
+        folder + "/." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes);

@@ -18,11 +18,13 @@ std::string_view Trim(std::string_view text) {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 std::string_view Unquoted(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         value.remove_prefix(1);
         value.remove_suffix(1);
     }
@@ -40,8 +42,10 @@ void ProfileText::Parse() {
     std::string_view all(bytes_);
     for (std::size_t at = 0; at < all.size();) {
         std::size_t feed = all.find('\n', at);
-        Line line{at, feed == npos ? all.size() : feed, feed == npos ? all.size() : feed + 1, Kind::Other, {}, 0};
-        if (feed != npos && line.end > at && all[line.end - 1] == '\r') --line.end;  // "\r\n"; a lone '\r' ends nothing
+        Line line{at, feed == npos ? all.size() : feed, feed == npos ? all.size() : feed + 1, Kind::Other, {},
+                  0};
+        if (feed != npos && line.end > at && all[line.end - 1] == '\r')
+            --line.end;  // "\r\n"; a lone '\r' ends nothing
         std::string_view content = all.substr(at, line.end - at);
         std::string_view trimmed = Trim(content);
         if (!trimmed.empty() && trimmed.front() == '[') {
@@ -129,8 +133,8 @@ bool ProfileText::IsWritableSection(std::string_view section) {
 
 bool ProfileText::IsWritableKey(std::string_view key) {
     key = Trim(key);
-    return !key.empty() && !HasLineBreak(key) && key.find('=') == npos && key.front() != '[' && key.front() != ';' &&
-           key.front() != '#';
+    return !key.empty() && !HasLineBreak(key) && key.find('=') == npos && key.front() != '[' &&
+           key.front() != ';' && key.front() != '#';
 }
 
 bool ProfileText::IsWritableValue(std::string_view value) { return !HasLineBreak(value); }
@@ -157,7 +161,8 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
         if (!bytes_.empty()) {
             const Line& last = lines_.back();
             if (last.next == last.end) added += eol;  // the last line gets its ending
-            if (Trim(std::string_view(bytes_).substr(last.begin, last.end - last.begin)).size() != 0) added += eol;
+            if (Trim(std::string_view(bytes_).substr(last.begin, last.end - last.begin)).size() != 0)
+                added += eol;
         }
         added.append("[").append(section).append("]").append(eol);
         added.append(key).append("=").append(value).append(eol);
@@ -206,6 +211,7 @@ int32_t ParseProfileInt(std::string_view value) {
     bool negative = false;
     if (at < value.size() && (value[at] == '+' || value[at] == '-')) negative = value[at++] == '-';
     uint32_t number = 0;
-    for (; at < value.size() && value[at] >= '0' && value[at] <= '9'; ++at) number = number * 10 + uint32_t(value[at] - '0');
+    for (; at < value.size() && value[at] >= '0' && value[at] <= '9'; ++at)
+        number = number * 10 + uint32_t(value[at] - '0');
     return static_cast<int32_t>(negative ? 0u - number : number);
 }

@@ -52,12 +52,12 @@ public:
 private:
     enum class Kind : uint8_t { Other, Section, Key };
     struct Line {
-        std::size_t begin;       // first byte
-        std::size_t end;         // after its content (before "\r\n" or "\n")
-        std::size_t next;        // after its line ending
+        std::size_t begin;  // first byte
+        std::size_t end;    // after its content (before "\r\n" or "\n")
+        std::size_t next;   // after its line ending
         Kind kind;
-        std::string_view name;   // trimmed section or key name
-        std::size_t valueAt;     // a key: after '=' and the blanks that follow
+        std::string_view name;  // trimmed section or key name
+        std::size_t valueAt;    // a key: after '=' and the blanks that follow
     };
 
     void Parse();

@@ -18,8 +18,7 @@ namespace {
 // Orders names without regard to ASCII case; names equal but for case are
 // the same entry.
 struct NameLess {
-    bool operator()(const std::string& a, const std::string& b) const
-    {
+    bool operator()(const std::string& a, const std::string& b) const {
         size_t n = a.size() < b.size() ? a.size() : b.size();
         for (size_t i = 0; i < n; ++i) {
             char x = base::FoldAscii(a[i]), y = base::FoldAscii(b[i]);
@@ -31,13 +30,13 @@ struct NameLess {
 
 // Splits a path at backslashes; false when it is empty, a name is empty or it
 // is deeper than keys may nest.
-bool SplitPath(std::string_view path, std::vector<std::string_view>* parts)
-{
+bool SplitPath(std::string_view path, std::vector<std::string_view>* parts) {
     if (path.empty()) return false;
     size_t start = 0;
     while (true) {
         size_t end = path.find('\\', start);
-        std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.empty() || parts->size() == CRegistry::kMaxDepth) return false;
         parts->push_back(part);
         if (end == std::string_view::npos) return true;
@@ -45,8 +44,7 @@ bool SplitPath(std::string_view path, std::vector<std::string_view>* parts)
     }
 }
 
-void AppendQuoted(std::string* out, std::string_view text)
-{
+void AppendQuoted(std::string* out, std::string_view text) {
     out->push_back('"');
     for (unsigned char c : text) {
         if (c == '\\' || c == '"') {
@@ -64,8 +62,7 @@ void AppendQuoted(std::string* out, std::string_view text)
 }
 
 // Reads a quoted text at *pos; on success *pos is just past the closing quote.
-bool ReadQuoted(std::string_view line, size_t* pos, std::string* out)
-{
+bool ReadQuoted(std::string_view line, size_t* pos, std::string* out) {
     size_t i = *pos;
     if (i >= line.size() || line[i] != '"') return false;
     ++i;
@@ -85,8 +82,10 @@ bool ReadQuoted(std::string_view line, size_t* pos, std::string* out)
         if (e == '\\' || e == '"') {
             out->push_back(e);
             i += 2;
-        } else if (e == 'x' && i + 3 < line.size() && base::HexDigitValue(line[i + 2]) >= 0 && base::HexDigitValue(line[i + 3]) >= 0) {
-            out->push_back(static_cast<char>(base::HexDigitValue(line[i + 2]) * 16 + base::HexDigitValue(line[i + 3])));
+        } else if (e == 'x' && i + 3 < line.size() && base::HexDigitValue(line[i + 2]) >= 0 &&
+                   base::HexDigitValue(line[i + 3]) >= 0) {
+            out->push_back(
+                static_cast<char>(base::HexDigitValue(line[i + 2]) * 16 + base::HexDigitValue(line[i + 3])));
             i += 4;
         } else {
             return false;
@@ -112,8 +111,7 @@ struct CRegistry::Key {
 
 // Subkeys are taken down one at a time from a list rather than each by its
 // parent's destructor, so no tree costs more stack than a flat one.
-CRegistry::Key::~Key()
-{
+CRegistry::Key::~Key() {
     std::vector<std::unique_ptr<Key>> pending;
     for (auto& [name, child] : subkeys) pending.push_back(std::move(child));
     subkeys.clear();
@@ -128,8 +126,7 @@ CRegistry::Key::~Key()
 CRegistry::CRegistry() : root(std::make_unique<Key>()) {}
 CRegistry::~CRegistry() = default;
 
-CRegistry::Key* CRegistry::Find(std::string_view path) const
-{
+CRegistry::Key* CRegistry::Find(std::string_view path) const {
     std::vector<std::string_view> parts;
     if (!SplitPath(path, &parts)) return nullptr;
     Key* key = root.get();
@@ -141,8 +138,7 @@ CRegistry::Key* CRegistry::Find(std::string_view path) const
     return key;
 }
 
-CRegistry::Key* CRegistry::Make(std::string_view path)
-{
+CRegistry::Key* CRegistry::Make(std::string_view path) {
     std::vector<std::string_view> parts;
     if (!SplitPath(path, &parts)) return nullptr;
     Key* key = root.get();
@@ -163,8 +159,7 @@ bool CRegistry::CreateKey(std::string_view path) { return Make(path) != nullptr;
 
 bool CRegistry::KeyExists(std::string_view path) const { return Find(path) != nullptr; }
 
-bool CRegistry::DeleteTree(std::string_view path)
-{
+bool CRegistry::DeleteTree(std::string_view path) {
     std::vector<std::string_view> parts;
     if (!SplitPath(path, &parts)) return false;
     std::vector<Key*> chain{root.get()};
@@ -182,16 +177,14 @@ bool CRegistry::DeleteTree(std::string_view path)
     return true;
 }
 
-std::vector<std::string> CRegistry::SubKeys(std::string_view path) const
-{
+std::vector<std::string> CRegistry::SubKeys(std::string_view path) const {
     std::vector<std::string> names;
     if (Key* key = Find(path))
         for (const auto& [name, child] : key->subkeys) names.push_back(child->name);
     return names;
 }
 
-bool CRegistry::SetText(std::string_view path, const char* name, const char* text)
-{
+bool CRegistry::SetText(std::string_view path, const char* name, const char* text) {
     if (!text) return false;
     Key* key = Make(path);
     if (!key) return false;
@@ -202,8 +195,7 @@ bool CRegistry::SetText(std::string_view path, const char* name, const char* tex
     return true;
 }
 
-bool CRegistry::SetNumber(std::string_view path, const char* name, uint32_t number)
-{
+bool CRegistry::SetNumber(std::string_view path, const char* name, uint32_t number) {
     Key* key = Make(path);
     if (!key) return false;
     Value& v = key->values[name ? name : ""];
@@ -213,16 +205,14 @@ bool CRegistry::SetNumber(std::string_view path, const char* name, uint32_t numb
     return true;
 }
 
-const CRegistry::Value* CRegistry::GetValue(std::string_view path, const char* name) const
-{
+const CRegistry::Value* CRegistry::GetValue(std::string_view path, const char* name) const {
     Key* key = Find(path);
     if (!key) return nullptr;
     auto it = key->values.find(name ? name : "");
     return it == key->values.end() ? nullptr : &it->second;
 }
 
-std::optional<std::string> CRegistry::GetText(std::string_view path, const char* name) const
-{
+std::optional<std::string> CRegistry::GetText(std::string_view path, const char* name) const {
     const Value* v = GetValue(path, name);
     if (!v || v->type != Value::Type::Text) return std::nullopt;
     return v->text;
@@ -230,15 +220,13 @@ std::optional<std::string> CRegistry::GetText(std::string_view path, const char*
 
 bool CRegistry::Empty() const { return root->subkeys.empty(); }
 
-std::string CRegistry::Format() const
-{
+std::string CRegistry::Format() const {
     std::string out(kMagic);
     out.push_back('\n');
     // Depth-first in canonical order: a key's section, then its subkeys'.
     struct Walker {
         std::string* out;
-        void Walk(const Key& key, const std::string& path)
-        {
+        void Walk(const Key& key, const std::string& path) {
             out->append("\n[").append(path).append("]\n");
             for (const auto& [name, v] : key.values) {
                 if (name.empty())
@@ -262,8 +250,7 @@ std::string CRegistry::Format() const
     return out;
 }
 
-bool CRegistry::Parse(std::string_view text, std::string* error)
-{
+bool CRegistry::Parse(std::string_view text, std::string* error) {
     root = std::make_unique<Key>();
     size_t number = 0;
     auto fail = [this, &number, error](const char* why) {
@@ -333,8 +320,7 @@ bool CRegistry::Parse(std::string_view text, std::string* error)
     return true;
 }
 
-bool CRegistry::Load(const char* path, std::string* error)
-{
+bool CRegistry::Load(const char* path, std::string* error) {
     root = std::make_unique<Key>();
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -362,8 +348,7 @@ bool CRegistry::Load(const char* path, std::string* error)
     return Parse(text, &why) || fail(std::string(path) + ": " + why);
 }
 
-bool CRegistry::Save(const char* path, std::string* error) const
-{
+bool CRegistry::Save(const char* path, std::string* error) const {
     if (!path || !*path) {
         if (error) *error = "no registry file named";
         return false;

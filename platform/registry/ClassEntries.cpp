@@ -7,15 +7,13 @@
 
 std::string ClassKey(const std::string& clsidText) { return "CLSID\\" + clsidText; }
 
-std::string TypeLibVersionKey(const std::string& libidText, uint16_t major, uint16_t minor)
-{
+std::string TypeLibVersionKey(const std::string& libidText, uint16_t major, uint16_t minor) {
     char version[16];
     std::snprintf(version, sizeof version, "%x.%x", major, minor);
     return "TypeLib\\" + libidText + "\\" + version;
 }
 
-std::optional<RegisteredClass> FindClassById(const CRegistry& reg, const char* clsidText)
-{
+std::optional<RegisteredClass> FindClassById(const CRegistry& reg, const char* clsidText) {
     if (!clsidText || !*clsidText) return std::nullopt;
     std::string key = ClassKey(clsidText);
     auto module = reg.GetText(key + "\\InprocServer32", nullptr);
@@ -27,8 +25,7 @@ std::optional<RegisteredClass> FindClassById(const CRegistry& reg, const char* c
     return c;
 }
 
-std::optional<RegisteredClass> FindClassByProgId(const CRegistry& reg, const char* progId)
-{
+std::optional<RegisteredClass> FindClassByProgId(const CRegistry& reg, const char* progId) {
     // A programmatic identifier is one key name: no separator in it.
     if (!progId || !*progId) return std::nullopt;
     for (const char* p = progId; *p; ++p)
@@ -38,9 +35,8 @@ std::optional<RegisteredClass> FindClassByProgId(const CRegistry& reg, const cha
     return FindClassById(reg, clsid->c_str());
 }
 
-std::optional<std::string> FindTypeLibModule(const CRegistry& reg, const char* libidText,
-                                             uint16_t major, uint16_t minor)
-{
+std::optional<std::string> FindTypeLibModule(const CRegistry& reg, const char* libidText, uint16_t major,
+                                             uint16_t minor) {
     if (!libidText || !*libidText) return std::nullopt;
     auto module = reg.GetText(TypeLibVersionKey(libidText, major, minor) + "\\0\\" + kPlatformKey, nullptr);
     if (!module || module->empty()) return std::nullopt;

@@ -45,5 +45,5 @@ std::optional<RegisteredClass> FindClassByProgId(const CRegistry& reg, const cha
 // The class registered under a class identifier (text form, braces, any case).
 std::optional<RegisteredClass> FindClassById(const CRegistry& reg, const char* clsidText);
 // The module holding a registered type library version.
-std::optional<std::string> FindTypeLibModule(const CRegistry& reg, const char* libidText,
-                                             uint16_t major, uint16_t minor);
+std::optional<std::string> FindTypeLibModule(const CRegistry& reg, const char* libidText, uint16_t major,
+                                             uint16_t minor);

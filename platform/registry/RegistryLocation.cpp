@@ -18,8 +18,7 @@ extern "C" __attribute__((weak, visibility("default"))) const char* zefa_registr
 namespace {
 
 // Empty when the path has no folder part.
-std::string FolderOf(std::string_view p)
-{
+std::string FolderOf(std::string_view p) {
     size_t slash = p.rfind('/');
     if (slash == std::string_view::npos) return std::string();
     return slash == 0 ? std::string("/") : std::string(p.substr(0, slash));
@@ -33,10 +32,10 @@ std::string FolderOf(std::string_view p)
 // same files as the resolved path.  One lstat, where /proc/self/exe makes the
 // kernel build the process's /proc entries first (several times dearer, on
 // every request of a CGI program).
-const char* StartedAs()
-{
+const char* StartedAs() {
     const char* path = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
-    if (!path || path[0] != '/' || !program_invocation_name || std::strcmp(path, program_invocation_name) != 0)
+    if (!path || path[0] != '/' || !program_invocation_name ||
+        std::strcmp(path, program_invocation_name) != 0)
         return nullptr;
     struct stat st;
     if (lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
@@ -45,8 +44,7 @@ const char* StartedAs()
 
 }  // namespace
 
-std::string ProgramDirectory()
-{
+std::string ProgramDirectory() {
     if (const char* started = StartedAs()) return FolderOf(started);
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -54,8 +52,7 @@ std::string ProgramDirectory()
     return FolderOf(std::string_view(buf, static_cast<size_t>(n)));
 }
 
-std::string RegistryPath(const std::string& programDirectory)
-{
+std::string RegistryPath(const std::string& programDirectory) {
     if (&zefa_registry_file != nullptr && zefa_registry_file && *zefa_registry_file)
         return zefa_registry_file;
     if (programDirectory.empty()) return std::string();
@@ -66,8 +63,7 @@ std::string RegistryPath() { return RegistryPath(ProgramDirectory()); }
 
 namespace {
 
-bool OwnedSafely(const struct stat& st, const char* what, std::string* why)
-{
+bool OwnedSafely(const struct stat& st, const char* what, std::string* why) {
     if (st.st_uid != 0 && st.st_uid != geteuid()) {
         if (why) *why = std::string(what) + " is owned by another user";
         return false;
@@ -81,8 +77,7 @@ bool OwnedSafely(const struct stat& st, const char* what, std::string* why)
 
 }  // namespace
 
-bool RegistryFileTrusted(const char* path, std::string* why)
-{
+bool RegistryFileTrusted(const char* path, std::string* why) {
     struct stat st;
     if (!path || stat(path, &st) != 0) {
         if (why) *why = "the registry file does not exist";

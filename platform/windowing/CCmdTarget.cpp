@@ -3,12 +3,12 @@
 
 const MessageMap CCmdTarget::messageMap{nullptr, {}};
 
-bool CCmdTarget::OnCmdMsg(Message& message)
-{
+bool CCmdTarget::OnCmdMsg(Message& message) {
     for (const MessageMap* map = GetMessageMap(); map; map = map->base) {
         for (const MessageMapEntry& entry : map->entries) {
             if (entry.kind != message.kind) continue;
-            if (entry.id != message.id && message.kind != MsgKind::Paint && message.kind != MsgKind::LButtonDown)
+            if (entry.id != message.id && message.kind != MsgKind::Paint &&
+                message.kind != MsgKind::LButtonDown)
                 continue;
             entry.thunk(this, message);
             return true;

@@ -77,23 +77,25 @@ public:
 
 namespace message_detail {
 
-template <class F> struct Member;
-template <class C, class R, class... A> struct Member<R (C::*)(A...)> {
+template <class F>
+struct Member;
+template <class C, class R, class... A>
+struct Member<R (C::*)(A...)> {
     using Class = C;
 };
 
-template <auto Fn> void Plain(CCmdTarget* self, Message&)
-{
+template <auto Fn>
+void Plain(CCmdTarget* self, Message&) {
     using C = typename Member<decltype(Fn)>::Class;
     (static_cast<C*>(self)->*Fn)();
 }
-template <auto Fn> void Pointer(CCmdTarget* self, Message& m)
-{
+template <auto Fn>
+void Pointer(CCmdTarget* self, Message& m) {
     using C = typename Member<decltype(Fn)>::Class;
     (static_cast<C*>(self)->*Fn)(m.flags, m.point);
 }
-template <auto Fn> void Verb(CCmdTarget* self, Message& m)
-{
+template <auto Fn>
+void Verb(CCmdTarget* self, Message& m) {
     using C = typename Member<decltype(Fn)>::Class;
     m.result = (static_cast<C*>(self)->*Fn)();
 }
@@ -101,27 +103,27 @@ template <auto Fn> void Verb(CCmdTarget* self, Message& m)
 }  // namespace message_detail
 
 // void OnPaint()
-template <auto Fn> consteval MessageMapEntry MapPaint()
-{
+template <auto Fn>
+consteval MessageMapEntry MapPaint() {
     return {MsgKind::Paint, 0, &message_detail::Plain<Fn>};
 }
 // void OnLButtonDown(uint32_t flags, CPoint point)
-template <auto Fn> consteval MessageMapEntry MapLButtonDown()
-{
+template <auto Fn>
+consteval MessageMapEntry MapLButtonDown() {
     return {MsgKind::LButtonDown, 0, &message_detail::Pointer<Fn>};
 }
 // void OnButton(): button id was pressed.
-template <auto Fn> consteval MessageMapEntry MapClicked(int32_t id)
-{
+template <auto Fn>
+consteval MessageMapEntry MapClicked(int32_t id) {
     return {MsgKind::Clicked, id, &message_detail::Plain<Fn>};
 }
 // void OnChange(): the text of edit id changed.
-template <auto Fn> consteval MessageMapEntry MapEditChange(int32_t id)
-{
+template <auto Fn>
+consteval MessageMapEntry MapEditChange(int32_t id) {
     return {MsgKind::EditChange, id, &message_detail::Plain<Fn>};
 }
 // HRESULT OnVerb(): the control verb `verb`.
-template <auto Fn> consteval MessageMapEntry MapVerb(int32_t verb)
-{
+template <auto Fn>
+consteval MessageMapEntry MapVerb(int32_t verb) {
     return {MsgKind::Verb, verb, &message_detail::Verb<Fn>};
 }

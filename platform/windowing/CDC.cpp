@@ -9,53 +9,42 @@ CDC::CDC(CPixelSurface* surface)
       clip_(0, 0, surface ? surface->Width() : 0, surface ? surface->Height() : 0),
       pen_(GetStockPen(BLACK_PEN)),
       brush_(GetStockBrush(WHITE_BRUSH)),
-      position_(0, 0)
-{
-}
+      position_(0, 0) {}
 
-void CDC::IntersectClipRect(const RECT& rect)
-{
+void CDC::IntersectClipRect(const RECT& rect) {
     RECT common;
     IntersectRect(&common, &clip_, &rect);
     clip_ = common;
 }
 
-void CDC::Plot(int64_t x, int64_t y, COLORREF color)
-{
+void CDC::Plot(int64_t x, int64_t y, COLORREF color) {
     if (x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom)
         surface_->SetPixel(int32_t(x), int32_t(y), color);
 }
 
-CPen* CDC::SelectObject(CPen* pen)
-{
+CPen* CDC::SelectObject(CPen* pen) {
     if (!pen) return nullptr;
     CPen* old = pen_;
     pen_ = pen;
     return old;
 }
 
-CBrush* CDC::SelectObject(CBrush* brush)
-{
+CBrush* CDC::SelectObject(CBrush* brush) {
     if (!brush) return nullptr;
     CBrush* old = brush_;
     brush_ = brush;
     return old;
 }
 
-CGdiObject* CDC::SelectObject(CGdiObject* object)
-{
+CGdiObject* CDC::SelectObject(CGdiObject* object) {
     if (!object) return nullptr;
     if (object->Kind() == GdiKind::Pen) return SelectObject(static_cast<CPen*>(object));
     return SelectObject(static_cast<CBrush*>(object));
 }
 
-CGdiObject* CDC::SelectStockObject(int object)
-{
-    return SelectObject(GetStockObject(object));
-}
+CGdiObject* CDC::SelectStockObject(int object) { return SelectObject(GetStockObject(object)); }
 
-void CDC::FillSolidRect(const RECT& rect, COLORREF color)
-{
+void CDC::FillSolidRect(const RECT& rect, COLORREF color) {
     if (!surface_) return;
     int32_t left = std::max(rect.left, clip_.left), top = std::max(rect.top, clip_.top);
     int32_t right = std::min(rect.right, clip_.right), bottom = std::min(rect.bottom, clip_.bottom);
@@ -63,14 +52,12 @@ void CDC::FillSolidRect(const RECT& rect, COLORREF color)
         for (int32_t x = left; x < right; ++x) surface_->SetPixel(x, y, color);
 }
 
-void CDC::FillRect(const RECT& rect, CBrush* brush)
-{
+void CDC::FillRect(const RECT& rect, CBrush* brush) {
     if (!brush || brush->IsHollow()) return;
     FillSolidRect(rect, brush->Color());
 }
 
-void CDC::Rectangle(const RECT& rect)
-{
+void CDC::Rectangle(const RECT& rect) {
     CRect r(rect);
     if (r.IsRectEmpty()) return;
     FillRect(CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), brush_);
@@ -82,15 +69,13 @@ void CDC::Rectangle(const RECT& rect)
     FillSolidRect(CRect(r.right - 1, r.top, r.right, r.bottom), c);
 }
 
-CPoint CDC::MoveTo(int32_t x, int32_t y)
-{
+CPoint CDC::MoveTo(int32_t x, int32_t y) {
     CPoint old = position_;
     position_ = CPoint(x, y);
     return old;
 }
 
-BOOL CDC::LineTo(int32_t x1, int32_t y1)
-{
+BOOL CDC::LineTo(int32_t x1, int32_t y1) {
     const int64_t x0 = position_.x, y0 = position_.y;
     position_ = CPoint(x1, y1);
     if (!surface_ || !pen_ || pen_->Style() == PS_NULL) return TRUE;
@@ -127,13 +112,9 @@ BOOL CDC::LineTo(int32_t x1, int32_t y1)
     return TRUE;
 }
 
-COLORREF CDC::GetPixel(int32_t x, int32_t y) const
-{
-    return surface_ ? surface_->Pixel(x, y) : CLR_INVALID;
-}
+COLORREF CDC::GetPixel(int32_t x, int32_t y) const { return surface_ ? surface_->Pixel(x, y) : CLR_INVALID; }
 
-COLORREF CDC::SetPixel(int32_t x, int32_t y, COLORREF color)
-{
+COLORREF CDC::SetPixel(int32_t x, int32_t y, COLORREF color) {
     if (!surface_ || !clip_.PtInRect(POINT{x, y})) return CLR_INVALID;
     // Only red, green and blue are drawn; the high byte is no color.
     color &= 0x00FFFFFFu;

@@ -12,29 +12,18 @@ namespace {
 constinit CFrontEnd* gFrontEnd = nullptr;
 }
 
-CHeadlessFrontEnd& GetHeadlessFrontEnd()
-{
+CHeadlessFrontEnd& GetHeadlessFrontEnd() {
     static CHeadlessFrontEnd headless;
     return headless;
 }
 
-CFrontEnd& GetFrontEnd()
-{
-    return gFrontEnd ? *gFrontEnd : GetHeadlessFrontEnd();
-}
+CFrontEnd& GetFrontEnd() { return gFrontEnd ? *gFrontEnd : GetHeadlessFrontEnd(); }
 
-void SetFrontEnd(CFrontEnd* frontEnd)
-{
-    gFrontEnd = frontEnd;
-}
+void SetFrontEnd(CFrontEnd* frontEnd) { gFrontEnd = frontEnd; }
 
-CSize CFrontEnd::DialogBaseUnits(const char*, int16_t) const
-{
-    return CSize(6, 13);
-}
+CSize CFrontEnd::DialogBaseUnits(const char*, int16_t) const { return CSize(6, 13); }
 
-int32_t CHeadlessFrontEnd::RunModal(CModalSession& session)
-{
+int32_t CHeadlessFrontEnd::RunModal(CModalSession& session) {
     session.ModalInit();
     // A window is painted when it opens, as a screen would show it.
     if (!session.ModalEnded()) session.ModalWindow().PaintPending();
@@ -53,28 +42,22 @@ int32_t CHeadlessFrontEnd::RunModal(CModalSession& session)
     return result;
 }
 
-void CHeadlessFrontEnd::Queue(Script script)
-{
-    scripts_.push_back(std::move(script));
-}
+void CHeadlessFrontEnd::Queue(Script script) { scripts_.push_back(std::move(script)); }
 
-void CHeadlessFrontEnd::QueueCommand(int32_t id)
-{
+void CHeadlessFrontEnd::QueueCommand(int32_t id) {
     Queue([id](CModalSession& session) { session.ModalCommand(id); });
 }
 
 namespace {
 // The extension of a default-extension text: "*.ini", ".ini" and "ini" all give "ini".
-std::string ExtensionOf(const std::string& defaultExt)
-{
+std::string ExtensionOf(const std::string& defaultExt) {
     size_t dot = defaultExt.rfind('.');
     std::string ext = dot == std::string::npos ? defaultExt : defaultExt.substr(dot + 1);
     return ext.find_first_of("*?/") == std::string::npos ? ext : std::string();
 }
 }  // namespace
 
-std::string CompleteFileDialogPath(const FileDialogRequest& request, const std::string& chosen)
-{
+std::string CompleteFileDialogPath(const FileDialogRequest& request, const std::string& chosen) {
     if (chosen.empty()) return chosen;
     std::string path = chosen;
     if (path[0] != '/') {
@@ -88,8 +71,7 @@ std::string CompleteFileDialogPath(const FileDialogRequest& request, const std::
     return path;
 }
 
-std::string CheckFileDialogPath(const FileDialogRequest& request, const std::string& path)
-{
+std::string CheckFileDialogPath(const FileDialogRequest& request, const std::string& path) {
     struct stat st;
     if ((request.flags & OFN_FILEMUSTEXIST) && (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)))
         return "the file does not exist: " + path;
@@ -102,8 +84,7 @@ std::string CheckFileDialogPath(const FileDialogRequest& request, const std::str
     return std::string();
 }
 
-bool CHeadlessFrontEnd::RunFileDialog(const FileDialogRequest& request, std::string* path)
-{
+bool CHeadlessFrontEnd::RunFileDialog(const FileDialogRequest& request, std::string* path) {
     FileRun run{request, false, std::string(), std::string()};
     if (!fileAnswers_.empty()) {
         FileAnswer answer = std::move(fileAnswers_.front());
@@ -122,17 +103,10 @@ bool CHeadlessFrontEnd::RunFileDialog(const FileDialogRequest& request, std::str
     return run.ok;
 }
 
-void CHeadlessFrontEnd::QueueFile(std::string chosen)
-{
+void CHeadlessFrontEnd::QueueFile(std::string chosen) {
     fileAnswers_.push_back(FileAnswer{true, std::move(chosen)});
 }
 
-void CHeadlessFrontEnd::QueueFileCancel()
-{
-    fileAnswers_.push_back(FileAnswer{false, std::string()});
-}
+void CHeadlessFrontEnd::QueueFileCancel() { fileAnswers_.push_back(FileAnswer{false, std::string()}); }
 
-void CHeadlessFrontEnd::ShowMessage(CWnd*, const char* text)
-{
-    messages_.push_back(text ? text : "");
-}
+void CHeadlessFrontEnd::ShowMessage(CWnd*, const char* text) { messages_.push_back(text ? text : ""); }

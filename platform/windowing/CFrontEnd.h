@@ -129,8 +129,7 @@ public:
     void Queue(Script script);
     // Shorthand: the next modal run presses the button id.
     void QueueCommand(int32_t id);
-    void ClearQueue()
-    {
+    void ClearQueue() {
         scripts_.clear();
         fileAnswers_.clear();
     }
@@ -157,8 +156,7 @@ public:
 
     const std::vector<Run>& Runs() const { return runs_; }
     const std::vector<FileRun>& FileRuns() const { return fileRuns_; }
-    void ClearRuns()
-    {
+    void ClearRuns() {
         runs_.clear();
         fileRuns_.clear();
     }

@@ -10,8 +10,7 @@
 
 using COLORREF = uint32_t;
 
-constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b)
-{
+constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
     return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
 constexpr uint8_t GetRValue(COLORREF c) { return static_cast<uint8_t>(c); }

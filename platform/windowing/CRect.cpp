@@ -3,30 +3,19 @@
 
 #include <algorithm>
 
-BOOL SetRect(RECT* rect, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
+BOOL SetRect(RECT* rect, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (!rect) return FALSE;
     *rect = RECT{left, top, right, bottom};
     return TRUE;
 }
 
-BOOL SetRectEmpty(RECT* rect)
-{
-    return SetRect(rect, 0, 0, 0, 0);
-}
+BOOL SetRectEmpty(RECT* rect) { return SetRect(rect, 0, 0, 0, 0); }
 
-BOOL IsRectEmpty(const RECT* rect)
-{
-    return !rect || CRect(*rect).IsRectEmpty();
-}
+BOOL IsRectEmpty(const RECT* rect) { return !rect || CRect(*rect).IsRectEmpty(); }
 
-BOOL PtInRect(const RECT* rect, POINT point)
-{
-    return rect && CRect(*rect).PtInRect(point);
-}
+BOOL PtInRect(const RECT* rect, POINT point) { return rect && CRect(*rect).PtInRect(point); }
 
-BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b)
-{
+BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b) {
     if (!dst || !a || !b) return FALSE;
     bool aEmpty = IsRectEmpty(a), bEmpty = IsRectEmpty(b);
     if (aEmpty && bEmpty) {
@@ -44,8 +33,7 @@ BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b)
     return TRUE;
 }
 
-BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b)
-{
+BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b) {
     if (!dst || !a || !b) return FALSE;
     RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
            std::min(a->bottom, b->bottom)};
@@ -57,8 +45,7 @@ BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b)
     return TRUE;
 }
 
-BOOL OffsetRect(RECT* rect, int32_t dx, int32_t dy)
-{
+BOOL OffsetRect(RECT* rect, int32_t dx, int32_t dy) {
     if (!rect) return FALSE;
     rect->left += dx;
     rect->right += dx;

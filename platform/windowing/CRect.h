@@ -53,9 +53,10 @@ public:
     constexpr CPoint BottomRight() const { return CPoint(right, bottom); }
     // No area: right <= left or bottom <= top.
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
-    constexpr bool PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    constexpr bool operator==(const CRect& o) const
-    {
+    constexpr bool PtInRect(POINT p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+    constexpr bool operator==(const CRect& o) const {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
 };

@@ -28,16 +28,16 @@
 #include "platform/windowing/DialogTemplate.h"
 
 enum class WindowKind : uint8_t {
-    Window,         // a plain window (no template)
-    Dialog,         // a top-level window with caption: a dialog or a property frame
-    Page,           // a child window with its own surface: a property page
+    Window,  // a plain window (no template)
+    Dialog,  // a top-level window with caption: a dialog or a property frame
+    Page,    // a child window with its own surface: a property page
     PushButton,
     DefaultButton,  // the button Enter presses
     GroupBox,       // a frame with a caption around other items
     Label,
     Icon,
-    Edit,           // one line of text; style ES_NUMBER: digits only; no WS_VISIBLE: hidden
-    Tabs,           // a row of tabs (TabCount, TabText, GetCurSel)
+    Edit,  // one line of text; style ES_NUMBER: digits only; no WS_VISIBLE: hidden
+    Tabs,  // a row of tabs (TabCount, TabText, GetCurSel)
 };
 
 // ShowWindow commands.
@@ -61,7 +61,8 @@ public:
     // dialog units mapped through the front end's font metrics.
     bool CreateFromTemplate(const DialogTemplate& dialog, CWnd* parent, CPoint origin = CPoint());
     // Makes a plain window of kind with a surface (Dialog, Page) or without.
-    void Create(WindowKind kind, const char* text, uint32_t style, const CRect& rect, CWnd* parent, int32_t id);
+    void Create(WindowKind kind, const char* text, uint32_t style, const CRect& rect, CWnd* parent,
+                int32_t id);
     // Adds a child control owned by this window.
     CWnd* AddControl(WindowKind kind, const char* text, uint32_t style, const CRect& rect, int32_t id);
     // Destroys the owned children and the surface, and leaves the parent.
@@ -127,7 +128,10 @@ public:
     // it is to be erased.
     CRect GetUpdateRect() const { return invalid_; }
     bool GetUpdateErase() const { return erase_; }
-    void ValidateRect() { invalid_ = CRect(); erase_ = false; }
+    void ValidateRect() {
+        invalid_ = CRect();
+        erase_ = false;
+    }
     // Paints the invalid area now, if there is one.
     void UpdateWindow();
     // A device context over the whole client area; give it back with ReleaseDC.

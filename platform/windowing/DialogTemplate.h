@@ -46,20 +46,20 @@ inline constexpr int32_t IDCANCEL = 2;
 inline constexpr int32_t IDC_STATIC = -1;
 
 struct DialogItem {
-    ItemClass windowClass;    // WC_BUTTON, WC_EDIT, WC_STATIC
-    const char* text;         // caption or initial text; null for none
+    ItemClass windowClass;  // WC_BUTTON, WC_EDIT, WC_STATIC
+    const char* text;       // caption or initial text; null for none
     int32_t id;
-    int16_t x, y, cx, cy;     // dialog units
+    int16_t x, y, cx, cy;  // dialog units
     uint32_t style;
-    int32_t resource;         // icon or picture number for an SS_ICON item, else 0
+    int32_t resource;  // icon or picture number for an SS_ICON item, else 0
 };
 
 struct DialogTemplate {
-    int32_t id;               // resource number, 0 when it has none
+    int32_t id;  // resource number, 0 when it has none
     const char* caption;
-    int16_t x, y, cx, cy;     // dialog units
+    int16_t x, y, cx, cy;  // dialog units
     const char* fontName;
-    int16_t fontSize;         // points
+    int16_t fontSize;  // points
     uint32_t style;
     std::span<const DialogItem> items;
 

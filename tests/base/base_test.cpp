@@ -16,8 +16,7 @@
 #include "base/IntegerText.h"
 #include "base/RetryingIo.h"
 
-TEST(HexDigits, EveryByteHasTheValueOfItsDigitOrNone)
-{
+TEST(HexDigits, EveryByteHasTheValueOfItsDigitOrNone) {
     for (int c = 0; c < 256; ++c) {
         const std::string digit(1, static_cast<char>(c));
         char* end = nullptr;
@@ -30,8 +29,7 @@ TEST(HexDigits, EveryByteHasTheValueOfItsDigitOrNone)
     }
 }
 
-TEST(AsciiCase, FoldsOnlyAsciiLetters)
-{
+TEST(AsciiCase, FoldsOnlyAsciiLetters) {
     EXPECT_TRUE(base::EqualsIgnoringAsciiCase("WebBodyLeftMargin", "webbodyleftmargin"));
     EXPECT_FALSE(base::EqualsIgnoringAsciiCase("abc", "abcd"));
     EXPECT_FALSE(base::EqualsIgnoringAsciiCase("\xc4", "\xe4"));  // Latin-1 letters stay as they are
@@ -39,13 +37,12 @@ TEST(AsciiCase, FoldsOnlyAsciiLetters)
     EXPECT_EQ(base::CompareIgnoringAsciiCase("Apple", "apple"), 0);
     EXPECT_LT(base::CompareIgnoringAsciiCase("apple", "Banana"), 0);
     EXPECT_LT(base::CompareIgnoringAsciiCase("app", "APPLE"), 0);
-    EXPECT_GT(base::CompareIgnoringAsciiCase("\xff", "a"), 0);    // bytes compare unsigned
+    EXPECT_GT(base::CompareIgnoringAsciiCase("\xff", "a"), 0);  // bytes compare unsigned
 }
 
-TEST(IntegerText, DecimalReadsAsAtoiWithinItsRange)
-{
-    for (const char* text : {"0", "42", "  -17x", "+8", "\t\n 99 9", "", "-", "abc", "2147483647", "-2147483648",
-                             "007"}) {
+TEST(IntegerText, DecimalReadsAsAtoiWithinItsRange) {
+    for (const char* text :
+         {"0", "42", "  -17x", "+8", "\t\n 99 9", "", "-", "abc", "2147483647", "-2147483648", "007"}) {
         EXPECT_EQ(base::ParseDecimal32(text), std::atoi(text)) << '"' << text << '"';
     }
     EXPECT_EQ(base::ParseDecimal32("99999999999999999999"), INT32_MAX);
@@ -53,18 +50,18 @@ TEST(IntegerText, DecimalReadsAsAtoiWithinItsRange)
     EXPECT_EQ(base::ParseDecimal32("2147483648"), INT32_MAX);
 }
 
-TEST(IntegerText, HexReadsAsStrtolBase16WithinItsRange)
-{
-    for (const char* text : {"0", "ff", "0xcc0000", "0XFF", " -1a", "+0x10", "0x", "0xg", "zz", "", "7fffffff"}) {
-        EXPECT_EQ(base::ParseHex32(text), static_cast<int32_t>(std::strtol(text, nullptr, 16))) << '"' << text << '"';
+TEST(IntegerText, HexReadsAsStrtolBase16WithinItsRange) {
+    for (const char* text :
+         {"0", "ff", "0xcc0000", "0XFF", " -1a", "+0x10", "0x", "0xg", "zz", "", "7fffffff"}) {
+        EXPECT_EQ(base::ParseHex32(text), static_cast<int32_t>(std::strtol(text, nullptr, 16)))
+            << '"' << text << '"';
     }
     EXPECT_EQ(base::ParseHex32("0x80000000"), INT32_MAX);
     EXPECT_EQ(base::ParseHex32("-0x80000000"), INT32_MIN);
     EXPECT_EQ(base::ParseHex32("-0xffffffffffffffffff"), INT32_MIN);
 }
 
-TEST(RetryingIo, WritesAndReadsEverythingThroughAPipe)
-{
+TEST(RetryingIo, WritesAndReadsEverythingThroughAPipe) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     // More than a pipe holds at once, so the writer needs several writes
@@ -87,8 +84,7 @@ TEST(RetryingIo, WritesAndReadsEverythingThroughAPipe)
     EXPECT_EQ(read, "kept:" + data);
 }
 
-TEST(RetryingIo, ReportsAFailedDescriptor)
-{
+TEST(RetryingIo, ReportsAFailedDescriptor) {
     EXPECT_FALSE(base::WriteAll(-1, "x", 1));
     std::string text;
     EXPECT_FALSE(base::ReadToEnd(-1, &text));

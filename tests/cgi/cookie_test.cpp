@@ -28,7 +28,9 @@ TEST(ACookie, ReadsItsTextAsAQueryString) {
     const Case cases[] = {
         {"id=7&path=%2F", {F("id", "7"), F("path", "/")}, "Set-Cookie: id=7; path=/"},
         {"id=7&path=/", {F("id", "7"), F("path", "/")}, "Set-Cookie: id=7; path=/"},
-        {"id=7&path=/&secure", {F("id", "7"), F("path", "/"), F("secure")}, "Set-Cookie: id=7; path=/; secure"},
+        {"id=7&path=/&secure",
+         {F("id", "7"), F("path", "/"), F("secure")},
+         "Set-Cookie: id=7; path=/; secure"},
         {"a=1; b=2", {F("a", "1; b=2")}, "Set-Cookie: a=1; b=2"},
         {"a=x+y", {F("a", "x y")}, "Set-Cookie: a=x y"},  // decoded on reading, not encoded on writing
         {"a=%22q%22", {F("a", "\"q\"")}, "Set-Cookie: a=\"q\""},
@@ -97,7 +99,8 @@ TEST(ACookie, TheEnginesCookieMemberStartsEmpty) {
     AHTML html(&text);
     engine.cookies.ReadString("id=7");
     html.WriteHtmlHeader(&engine.cookies);
-    EXPECT_EQ(text.str(), "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: text/html\nSet-Cookie: id=7\n\n");
+    EXPECT_EQ(text.str(),
+              "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: text/html\nSet-Cookie: id=7\n\n");
 }
 
 }  // namespace

@@ -37,22 +37,23 @@ TEST(AFormItem, ParseDecodesOneToken) {
         {"%zz1", F("~1")},
         {"abc%", F("abc~")},
         {"a%4", F("a~")},
-        {"%4=x", F("~x")},       // the escape swallows the "=": no split
+        {"%4=x", F("~x")},  // the escape swallows the "=": no split
         {"%+41", F("~1")},
-        {"%=", F("~")},          // the token ends inside the escape
+        {"%=", F("~")},  // the token ends inside the escape
         {"a=%", F("a", "~")},
         {"a=x%4", F("a", "x~")},
         {"%%41", F("~1")},
         {"+a+=+b+", F(" a ", " b ")},
         {"%2B=%2b", F("+", "+")},
         {"%26=%26", F("&", "&")},
-        {"%00abc=d", F("", "d")},          // a decoded NUL ends the name
-        {"ab%00c=d%00e", F("ab", "d")},    // and the value
+        {"%00abc=d", F("", "d")},        // a decoded NUL ends the name
+        {"ab%00c=d%00e", F("ab", "d")},  // and the value
         {"a=%00", F("a", "")},
         {"%C3%A9=%E2%82%AC", F("\xC3\xA9", "\xE2\x82\xAC")},
         {"~%7E=%7e", F("~~", "~")},
         {"a b=c\td", F("a b", "c\td")},
-        {"0123456789abcdef0123456789=ABCDEF%41+%42=0123456789abcdef", F("0123456789abcdef0123456789", "ABCDEFA B=0123456789abcdef")},
+        {"0123456789abcdef0123456789=ABCDEF%41+%42=0123456789abcdef",
+         F("0123456789abcdef0123456789", "ABCDEFA B=0123456789abcdef")},
     };
     for (const Case& c : cases) EXPECT_EQ(Parsed(c.token), c.expected) << c.token;
 }
@@ -120,7 +121,8 @@ TEST(AFormItem, ParseAgreesWithTheRulesOnTokensOfEveryShape) {
         std::string token;
         for (std::size_t i = 0; i < length; ++i) {
             // Mostly plain bytes, so that specials land at every offset.
-            token += random() % 4 == 0 ? alphabet[random() % (sizeof alphabet - 1)] : static_cast<char>('c' + random() % 20);
+            token += random() % 4 == 0 ? alphabet[random() % (sizeof alphabet - 1)]
+                                       : static_cast<char>('c' + random() % 20);
         }
         ASSERT_EQ(Parsed(token), Reference(token)) << token;
     }

@@ -10,8 +10,8 @@
 
 #include "cgi/ACookie.h"
 #include "cgi/AFormList.h"
-#include "foundation/AStreamOutput.h"
 #include "fields.h"
+#include "foundation/AStreamOutput.h"
 
 namespace {
 
@@ -143,7 +143,8 @@ TEST(AFormList, AddFieldAppendsUnlessTheFirstOfItsNameHasTheValue) {
     AFormItem* whole = list.AddField(longToken.c_str());
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(std::string(whole->value()), std::string(20000, 'v'));
-    EXPECT_EQ(FieldsOf(list), (Fields{F("a", "1"), F("a", "2"), F("a", "2"), F("a"), F("long", std::string(20000, 'v'))}));
+    EXPECT_EQ(FieldsOf(list),
+              (Fields{F("a", "1"), F("a", "2"), F("a", "2"), F("a"), F("long", std::string(20000, 'v'))}));
 }
 
 TEST(AFormList, ReadTokensStopsWhenTheCounterRunsOut) {
@@ -202,19 +203,25 @@ TEST(AFormList, ReadStreamReadsOneLineOfAtMostTheLength) {
         {"a=1&b=2", -2, {}, "a=1&b=2"},
         {"a=1&b=2", -100, {}, "a=1&b=2"},
         {"", 10, {}, ""},
-        {std::string("a=1&b\0c&d=4\ne", 13), 100, {F("a", "1"), F("b")}, "e"},  // a NUL ends the line's tokens
+        {std::string("a=1&b\0c&d=4\ne", 13),
+         100,
+         {F("a", "1"), F("b")},
+         "e"},  // a NUL ends the line's tokens
         {wide + "&b=2", -1, {F("a", "1"), F(std::string(16380, 'x'))}, "&b=2"},
         {wide + "\nb=2", -1, {F("a", "1"), F(std::string(16380, 'x'))}, "\nb=2"},
     };
-    for (std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{4096}, std::size_t{1 << 20}}) {
+    for (std::size_t chunk :
+         {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{4096}, std::size_t{1 << 20}}) {
         for (const Case& c : cases) {
             ChunkedBuffer buffer(c.input, chunk);
             std::istream input(&buffer);
             AFormList list;
             EXPECT_EQ(list.ReadStream(&input, c.length), static_cast<int32_t>(c.expected.size()))
                 << c.input.substr(0, 20) << " length " << c.length << " chunk " << chunk;
-            EXPECT_EQ(FieldsOf(list), c.expected) << c.input.substr(0, 20) << " length " << c.length << " chunk " << chunk;
-            EXPECT_EQ(buffer.Left(), c.left) << c.input.substr(0, 20) << " length " << c.length << " chunk " << chunk;
+            EXPECT_EQ(FieldsOf(list), c.expected)
+                << c.input.substr(0, 20) << " length " << c.length << " chunk " << chunk;
+            EXPECT_EQ(buffer.Left(), c.left)
+                << c.input.substr(0, 20) << " length " << c.length << " chunk " << chunk;
         }
     }
 }
@@ -240,7 +247,8 @@ TEST(AFormList, ReadersAgreeWhateverTheChunks) {
     };
     for (const std::string& text : texts) {
         Fields expected = FromString(text).fields;
-        for (std::size_t chunk = 0; chunk <= 40; ++chunk) ASSERT_EQ(FromStream(text, chunk), expected) << text << " chunk " << chunk;
+        for (std::size_t chunk = 0; chunk <= 40; ++chunk)
+            ASSERT_EQ(FromStream(text, chunk), expected) << text << " chunk " << chunk;
         std::istringstream tokens(text);
         AFormList list;
         list.ReadTokens(tokens, static_cast<int32_t>(text.size()));
@@ -261,25 +269,39 @@ TEST(AFormList, OverlongTokensKeepTheirHeadAndDropTheirTail) {
         Fields expected;
     };
     const Case cases[] = {
-        {"exactly full", "n=" + std::string(kMax - 2, 'v') + "&b=1", {F("n", std::string(kMax - 2, 'v')), F("b", "1")}},
-        {"one over", "n=" + std::string(kMax - 1, 'v') + "&b=1", {F("n", std::string(kMax - 2, 'v')), F("b", "1")}},
-        {"far over", "n=" + std::string(50000, 'v') + "&b=1", {F("n", std::string(kMax - 2, 'v')), F("b", "1")}},
+        {"exactly full",
+         "n=" + std::string(kMax - 2, 'v') + "&b=1",
+         {F("n", std::string(kMax - 2, 'v')), F("b", "1")}},
+        {"one over",
+         "n=" + std::string(kMax - 1, 'v') + "&b=1",
+         {F("n", std::string(kMax - 2, 'v')), F("b", "1")}},
+        {"far over",
+         "n=" + std::string(50000, 'v') + "&b=1",
+         {F("n", std::string(kMax - 2, 'v')), F("b", "1")}},
         // The tail looks like a field of its own; it must not become one.
         {"tail with a split", std::string(kMax, 'a') + "b=c&d=1", {F(std::string(kMax, 'a')), F("d", "1")}},
-        {"tail with escapes", std::string(kMax, 'a') + "%26x=%3D&d=1", {F(std::string(kMax, 'a')), F("d", "1")}},
-        {"split just inside", std::string(kMax - 1, 'a') + "=bcd&d=1", {F(std::string(kMax - 1, 'a'), ""), F("d", "1")}},
-        {"escape cut in two", std::string(kMax - 2, 'a') + "%41" + std::string(10, 'z') + "&d=1",
+        {"tail with escapes",
+         std::string(kMax, 'a') + "%26x=%3D&d=1",
+         {F(std::string(kMax, 'a')), F("d", "1")}},
+        {"split just inside",
+         std::string(kMax - 1, 'a') + "=bcd&d=1",
+         {F(std::string(kMax - 1, 'a'), ""), F("d", "1")}},
+        {"escape cut in two",
+         std::string(kMax - 2, 'a') + "%41" + std::string(10, 'z') + "&d=1",
          {F(std::string(kMax - 2, 'a') + "~"), F("d", "1")}},
         {"last token", "d=1&n=" + std::string(40000, 'v'), {F("d", "1"), F("n", std::string(kMax - 2, 'v'))}},
-        {"two in a row", std::string(20000, 'a') + "&" + std::string(20000, 'b') + "=1",
+        {"two in a row",
+         std::string(20000, 'a') + "&" + std::string(20000, 'b') + "=1",
          {F(std::string(kMax, 'a')), F(std::string(kMax, 'b'))}},
-        {"repeat after the cut", "n=" + std::string(kMax, 'v') + "&n=" + std::string(kMax + 7, 'v'),
+        {"repeat after the cut",
+         "n=" + std::string(kMax, 'v') + "&n=" + std::string(kMax + 7, 'v'),
          {F("n", std::string(kMax - 2, 'v'))}},
     };
     using Reader = std::function<Fields(const std::string&)>;
     const std::pair<const char*, Reader> readers[] = {
         {"ReadString", [](const std::string& t) { return FromString(t).fields; }},
-        {"ReadTokens", [](const std::string& t) {
+        {"ReadTokens",
+         [](const std::string& t) {
              std::istringstream input(t);
              AFormList list;
              list.ReadTokens(input, static_cast<int32_t>(t.size()));
@@ -389,7 +411,8 @@ void Walk(const char* text, std::initializer_list<Step> steps) {
             EXPECT_EQ(cursor, before);
             continue;
         }
-        const char* got = step.kind == Step::kFirst ? list.FirstValue(step.name, cursor) : list.NextValue(step.name, cursor);
+        const char* got = step.kind == Step::kFirst ? list.FirstValue(step.name, cursor)
+                                                    : list.NextValue(step.name, cursor);
         if (step.value == nullptr) {
             EXPECT_EQ(got, nullptr) << got;
             EXPECT_EQ(cursor, nullptr);
@@ -402,19 +425,33 @@ void Walk(const char* text, std::initializer_list<Step> steps) {
 
 TEST(AFormList, WalkingTheValuesOfARepeatedName) {
     using S = Step;
-    Walk("x=1&x=2&y=5", {{S::kFirst, "x", "1"}, {S::kExists, "x", "true"}, {S::kNext, "x", "2"},
-                         {S::kExists, "x", "false"}, {S::kNext, "x", nullptr}, {S::kNext, "x", "1"},
+    Walk("x=1&x=2&y=5", {{S::kFirst, "x", "1"},
+                         {S::kExists, "x", "true"},
+                         {S::kNext, "x", "2"},
+                         {S::kExists, "x", "false"},
+                         {S::kNext, "x", nullptr},
+                         {S::kNext, "x", "1"},
                          {S::kNext, "x", "2"}});
-    Walk("x=1&x=2", {{S::kFirst, "x", "1"}, {S::kNext, "x", "2"}, {S::kExists, "x", "false"},
-                     {S::kNext, "x", nullptr}, {S::kExists, "x", "true"}});
+    Walk("x=1&x=2", {{S::kFirst, "x", "1"},
+                     {S::kNext, "x", "2"},
+                     {S::kExists, "x", "false"},
+                     {S::kNext, "x", nullptr},
+                     {S::kExists, "x", "true"}});
     // Starting with the next step yields the first value.
     Walk("x=1&x=2", {{S::kNext, "x", "1"}, {S::kNext, "x", "2"}});
     // A cursor on another name starts the search again from the first field.
-    Walk("x=1&y=5&x=2", {{S::kFirst, "y", "5"}, {S::kExists, "x", "true"}, {S::kNext, "x", "1"},
-                         {S::kNext, "y", "5"}, {S::kNext, "y", nullptr}});
+    Walk("x=1&y=5&x=2", {{S::kFirst, "y", "5"},
+                         {S::kExists, "x", "true"},
+                         {S::kNext, "x", "1"},
+                         {S::kNext, "y", "5"},
+                         {S::kNext, "y", nullptr}});
     // An absent name finds nothing and clears the cursor.
-    Walk("x=1&x=2", {{S::kFirst, "x", "1"}, {S::kNext, nullptr, nullptr}, {S::kExists, nullptr, "false"},
-                     {S::kNext, "x", "1"}, {S::kFirst, "z", nullptr}, {S::kExists, "z", "false"}});
+    Walk("x=1&x=2", {{S::kFirst, "x", "1"},
+                     {S::kNext, nullptr, nullptr},
+                     {S::kExists, nullptr, "false"},
+                     {S::kNext, "x", "1"},
+                     {S::kFirst, "z", nullptr},
+                     {S::kExists, "z", "false"}});
 }
 
 TEST(AFormList, WalkOverValuelessFieldsKeepsTheCursor) {

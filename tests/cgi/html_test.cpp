@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cgi/ACookie.h"
-#include "cgi/AHTML.h"
 #include "cgi/AElementPairList.h"
+#include "cgi/AHTML.h"
 #include "recorder.h"
 
 namespace {
@@ -59,11 +59,22 @@ TEST(AStreamOutput, WritesTextsAndAbsentTexts) {
         {"Write text", [](AHTML& h) { h.Write("a<b>\"c\""); }, "a<b>\"c\""},
         {"Write empty", [](AHTML& h) { h.Write(""); }, ""},
         {"Write absent", [](AHTML& h) { h.Write(nullptr); }, "(null)"},
-        {"EndLine", [](AHTML& h) { h.Write("x"); h.EndLine(); }, "x\n|"},
+        {"EndLine",
+         [](AHTML& h) {
+             h.Write("x");
+             h.EndLine();
+         },
+         "x\n|"},
         {"WriteQuoted text", [](AHTML& h) { h.WriteQuoted("a\"b"); }, "\"a\"b\""},
         {"WriteQuoted empty", [](AHTML& h) { h.WriteQuoted(""); }, "\"\""},
         {"WriteQuoted absent", [](AHTML& h) { h.WriteQuoted(nullptr); }, "(null)"},
-        {"Apply BinaryMode", [](AHTML& h) { h.Write("a\n"); h.Apply(BinaryMode); h.Write("\r\n"); }, "a\n\r\n"},
+        {"Apply BinaryMode",
+         [](AHTML& h) {
+             h.Write("a\n");
+             h.Apply(BinaryMode);
+             h.Write("\r\n");
+         },
+         "a\n\r\n"},
     };
     for (const Case& c : cases) ExpectWritten(c.label, c.writer, c.expected);
 }
@@ -117,7 +128,8 @@ TEST(AHTML, HeadersByteForByte) {
         {"mime no subtype", [](AHTML& h) { h.WriteMimeHeader("image", nullptr, 10); }, ""},
         {"mime no type", [](AHTML& h) { h.WriteMimeHeader(nullptr, "gif", -1); }, ""},
         // A line end or other control byte in the type would add header lines.
-        {"mime CR LF in the subtype", [](AHTML& h) { h.WriteMimeHeader("text", "html\r\nSet-Cookie: a=1", 5); }, ""},
+        {"mime CR LF in the subtype",
+         [](AHTML& h) { h.WriteMimeHeader("text", "html\r\nSet-Cookie: a=1", 5); }, ""},
         {"mime LF in the type", [](AHTML& h) { h.WriteMimeHeader("te\nxt", "html", -1); }, ""},
         {"mime tab, DEL", [](AHTML& h) { h.WriteMimeHeader("a\tb", "c\x7F", -1); }, ""},
         {"mime other bytes kept", [](AHTML& h) { h.WriteMimeHeader("x-\xC3\xA9", "a; charset=\"u\"", -1); },

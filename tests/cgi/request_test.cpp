@@ -7,8 +7,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,7 +38,8 @@ const std::string kDump = std::string(ZEFA_BIN_DIR) + "/cgi_request_dump";
 
 // Starts the dump program with exactly `env` as its environment and `input`
 // on its standard input; addressLimit > 0 caps the child's address space.
-Outcome Start(const std::vector<std::string>& args, const Env& env, const std::string& input, rlim_t addressLimit = 0) {
+Outcome Start(const std::vector<std::string>& args, const Env& env, const std::string& input,
+              rlim_t addressLimit = 0) {
     signal(SIGPIPE, SIG_IGN);  // a child may leave part of its input unread
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return {};
@@ -114,7 +115,8 @@ void ExpectSame(const std::string& got, const std::string& want, const std::stri
 
 void Expect(const Case& c) {
     Outcome run = Start(c.args, c.env, c.body);
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << c.label << ": status " << run.status;
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+        << c.label << ": status " << run.status;
     ExpectSame(run.out, MethodLine(c.env) + c.expected, c.label);
 }
 
@@ -129,22 +131,37 @@ void ExpectOnBothInputPaths(const Case& c) {
 
 TEST(ACGIRequest, GetReadsCookiesThenTheQueryString) {
     const Case cases[] = {
-        {"query", {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "name=John+Smith&age=42"}}, "",
+        {"query",
+         {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "name=John+Smith&age=42"}},
+         "",
          "read 2\nfield name=John Smith\nfield age=42\n"},
-        {"cookie first", {{"REQUEST_METHOD", "GET"}, {"HTTP_COOKIE", "id=7"}, {"QUERY_STRING", "id=8"}}, "",
+        {"cookie first",
+         {{"REQUEST_METHOD", "GET"}, {"HTTP_COOKIE", "id=7"}, {"QUERY_STRING", "id=8"}},
+         "",
          "read 2\nfield id=7\nfield id=8\n"},
         {"no query string", {{"REQUEST_METHOD", "GET"}}, "", "read 1\nfield (null)\n"},
         {"empty query string", {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", ""}}, "", "read 0\n"},
         {"one-character query string", {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "x"}}, "", "read 0\n"},
-        {"browser cookie text", {{"REQUEST_METHOD", "GET"}, {"HTTP_COOKIE", "a=1; b=2"}, {"QUERY_STRING", ""}}, "",
+        {"browser cookie text",
+         {{"REQUEST_METHOD", "GET"}, {"HTTP_COOKIE", "a=1; b=2"}, {"QUERY_STRING", ""}},
+         "",
          "read 1\nfield a=1; b=2\n"},
-        {"cookie holding (null)", {{"REQUEST_METHOD", "GET"}, {"HTTP_COOKIE", "x=(null)&y=1"}, {"QUERY_STRING", "q"}},
-         "", "read 0\n"},
-        {"empty cookie", {{"REQUEST_METHOD", "GET"}, {"HTTP_COOKIE", ""}, {"QUERY_STRING", "qq"}}, "",
+        {"cookie holding (null)",
+         {{"REQUEST_METHOD", "GET"}, {"HTTP_COOKIE", "x=(null)&y=1"}, {"QUERY_STRING", "q"}},
+         "",
+         "read 0\n"},
+        {"empty cookie",
+         {{"REQUEST_METHOD", "GET"}, {"HTTP_COOKIE", ""}, {"QUERY_STRING", "qq"}},
+         "",
          "read 1\nfield qq\n"},
-        {"body ignored", {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "q=1"}, {"CONTENT_LENGTH", "3"}}, "a=1",
-         "read 1\nfield q=1\nrest a=1\n", {"--rest"}},
-        {"decoded bytes", {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "%3D=%0A%00x&%E9=%5C"}}, "",
+        {"body ignored",
+         {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "q=1"}, {"CONTENT_LENGTH", "3"}},
+         "a=1",
+         "read 1\nfield q=1\nrest a=1\n",
+         {"--rest"}},
+        {"decoded bytes",
+         {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "%3D=%0A%00x&%E9=%5C"}},
+         "",
          "read 2\nfield \\x3D=\\x0A\nfield \\xE9=\\x5C\n"},
     };
     for (const Case& c : cases) Expect(c);
@@ -152,32 +169,70 @@ TEST(ACGIRequest, GetReadsCookiesThenTheQueryString) {
 
 TEST(ACGIRequest, PostReadsTheBodyLineThenTheQueryString) {
     const Case cases[] = {
-        {"length fits", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "7"}, {"QUERY_STRING", "q=3"}}, "a=1&b=2",
+        {"length fits",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "7"}, {"QUERY_STRING", "q=3"}},
+         "a=1&b=2",
          "read 3\nfield a=1\nfield b=2\nfield q=3\n"},
-        {"shorter length", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "3"}, {"QUERY_STRING", ""}}, "a=1&b=2",
-         "read 1\nfield a=1\nrest &b=2\n", {"--rest"}},
-        {"longer length", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "100"}, {"QUERY_STRING", ""}}, "a=1&b=2",
-         "read 2\nfield a=1\nfield b=2\nrest \n", {"--rest"}},
-        {"no length", {{"REQUEST_METHOD", "POST"}, {"QUERY_STRING", "q=3"}}, "a=1",
-         "read 1\nfield q=3\nrest a=1\n", {"--rest"}},
-        {"no query string", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "3"}}, "a=1",
+        {"shorter length",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "3"}, {"QUERY_STRING", ""}},
+         "a=1&b=2",
+         "read 1\nfield a=1\nrest &b=2\n",
+         {"--rest"}},
+        {"longer length",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "100"}, {"QUERY_STRING", ""}},
+         "a=1&b=2",
+         "read 2\nfield a=1\nfield b=2\nrest \n",
+         {"--rest"}},
+        {"no length",
+         {{"REQUEST_METHOD", "POST"}, {"QUERY_STRING", "q=3"}},
+         "a=1",
+         "read 1\nfield q=3\nrest a=1\n",
+         {"--rest"}},
+        {"no query string",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "3"}},
+         "a=1",
          "read 2\nfield a=1\nfield (null)\n"},
-        {"line feed in the body", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "7"}, {"QUERY_STRING", ""}},
-         "a=1\nb=2", "read 1\nfield a=1\nrest b=2\n", {"--rest"}},
-        {"line feed first", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "5"}, {"QUERY_STRING", ""}}, "\na=1&",
-         "read 0\nrest a=1&\n", {"--rest"}},
-        {"carriage return kept", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "9"}, {"QUERY_STRING", ""}},
-         "a=1\r\nb=2", "read 1\nfield a=1\\x0D\nrest b=2\n", {"--rest"}},
-        {"length -1", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "-1"}, {"QUERY_STRING", ""}}, "a=1&b=2\nc=3",
-         "read 2\nfield a=1\nfield b=2\nrest c=3\n", {"--rest"}},
-        {"length -2", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "-2"}, {"QUERY_STRING", ""}}, "a=1",
-         "read 0\nrest a=1\n", {"--rest"}},
-        {"NUL in the body", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "11"}, {"QUERY_STRING", ""}},
-         std::string("a=1&b\0c=2&d", 11), "read 2\nfield a=1\nfield b\n"},
-        {"trailing &", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "4"}, {"QUERY_STRING", ""}}, "a=1&",
+        {"line feed in the body",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "7"}, {"QUERY_STRING", ""}},
+         "a=1\nb=2",
+         "read 1\nfield a=1\nrest b=2\n",
+         {"--rest"}},
+        {"line feed first",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "5"}, {"QUERY_STRING", ""}},
+         "\na=1&",
+         "read 0\nrest a=1&\n",
+         {"--rest"}},
+        {"carriage return kept",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "9"}, {"QUERY_STRING", ""}},
+         "a=1\r\nb=2",
+         "read 1\nfield a=1\\x0D\nrest b=2\n",
+         {"--rest"}},
+        {"length -1",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "-1"}, {"QUERY_STRING", ""}},
+         "a=1&b=2\nc=3",
+         "read 2\nfield a=1\nfield b=2\nrest c=3\n",
+         {"--rest"}},
+        {"length -2",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "-2"}, {"QUERY_STRING", ""}},
+         "a=1",
+         "read 0\nrest a=1\n",
+         {"--rest"}},
+        {"NUL in the body",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "11"}, {"QUERY_STRING", ""}},
+         std::string("a=1&b\0c=2&d", 11),
+         "read 2\nfield a=1\nfield b\n"},
+        {"trailing &",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "4"}, {"QUERY_STRING", ""}},
+         "a=1&",
          "read 1\nfield a=1\n"},
-        {"input stream given", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "1"}, {"HTTP_COOKIE", "c=1"}, {"QUERY_STRING", "q=3"}},
-         "a=1&b=2\nd=4", "read 3\nfield c=1\nfield a=1\nfield b=2\nrest d=4\n", {"--input", "--rest"}},
+        {"input stream given",
+         {{"REQUEST_METHOD", "POST"},
+          {"CONTENT_LENGTH", "1"},
+          {"HTTP_COOKIE", "c=1"},
+          {"QUERY_STRING", "q=3"}},
+         "a=1&b=2\nd=4",
+         "read 3\nfield c=1\nfield a=1\nfield b=2\nrest d=4\n",
+         {"--input", "--rest"}},
     };
     for (const Case& c : cases) ExpectOnBothInputPaths(c);
 }
@@ -203,40 +258,69 @@ TEST(ACGIRequest, ContentLengthReadsAsAtoiDoes) {
         {"123456789012345678901234567890", "read 2\nfield a=1\nfield b=2\n"},  // past any integer type
     };
     for (const Length& length : lengths) {
-        Expect({length.text, {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", length.text}, {"QUERY_STRING", ""}},
-                "a=1&b=2", length.fields});
+        Expect({length.text,
+                {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", length.text}, {"QUERY_STRING", ""}},
+                "a=1&b=2",
+                length.fields});
     }
 }
 
 TEST(ACGIRequest, OtherMethodsReadTheCookieOnly) {
     const Case cases[] = {
-        {"HEAD", {{"REQUEST_METHOD", "HEAD"}, {"HTTP_COOKIE", "c=1"}, {"QUERY_STRING", "q=3"}, {"CONTENT_LENGTH", "3"}},
-         "a=1", "read 1\nfield c=1\nrest a=1\n", {"--rest"}},
-        {"PUT", {{"REQUEST_METHOD", "PUT"}, {"QUERY_STRING", "q=3"}, {"CONTENT_LENGTH", "3"}}, "a=1", "read 0\n"},
+        {"HEAD",
+         {{"REQUEST_METHOD", "HEAD"},
+          {"HTTP_COOKIE", "c=1"},
+          {"QUERY_STRING", "q=3"},
+          {"CONTENT_LENGTH", "3"}},
+         "a=1",
+         "read 1\nfield c=1\nrest a=1\n",
+         {"--rest"}},
+        {"PUT",
+         {{"REQUEST_METHOD", "PUT"}, {"QUERY_STRING", "q=3"}, {"CONTENT_LENGTH", "3"}},
+         "a=1",
+         "read 0\n"},
         {"lower-case get", {{"REQUEST_METHOD", "get"}, {"QUERY_STRING", "q=3"}}, "", "read 0\n"},
         {"no method", {{"HTTP_COOKIE", "c=1"}, {"QUERY_STRING", "q=3"}}, "", "read 1\nfield c=1\n"},
         {"empty method", {{"REQUEST_METHOD", ""}, {"QUERY_STRING", "q=3"}}, "", "read 0\n"},
         {"xGETx is a GET", {{"REQUEST_METHOD", "xGETx"}, {"QUERY_STRING", "q=3"}}, "", "read 1\nfield q=3\n"},
-        {"GET is tested first", {{"REQUEST_METHOD", "POSTGET"}, {"QUERY_STRING", "q=3"}, {"CONTENT_LENGTH", "3"}},
-         "a=1", "read 1\nfield q=3\nrest a=1\n", {"--rest"}},
+        {"GET is tested first",
+         {{"REQUEST_METHOD", "POSTGET"}, {"QUERY_STRING", "q=3"}, {"CONTENT_LENGTH", "3"}},
+         "a=1",
+         "read 1\nfield q=3\nrest a=1\n",
+         {"--rest"}},
     };
     for (const Case& c : cases) Expect(c);
 }
 
 TEST(ACGIRequest, ReadingAgainAppendsByTheFirstOfNameRule) {
     const Case cases[] = {
-        {"GET twice", {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "a=1&a=2&b"}}, "",
-         "read 3\nread 2\nfield a=1\nfield a=2\nfield b\nfield a=2\nfield b\n", {"--reads", "2"}},
-        {"POST twice", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "7"}, {"QUERY_STRING", "q=1"}}, "a=1&b=2",
-         "read 3\nread 0\nfield a=1\nfield b=2\nfield q=1\n", {"--reads", "2"}},
-        {"POST twice, no query string", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "3"}}, "a=1",
-         "read 2\nread 1\nfield a=1\nfield (null)\nfield (null)\n", {"--reads", "2"}},
+        {"GET twice",
+         {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "a=1&a=2&b"}},
+         "",
+         "read 3\nread 2\nfield a=1\nfield a=2\nfield b\nfield a=2\nfield b\n",
+         {"--reads", "2"}},
+        {"POST twice",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "7"}, {"QUERY_STRING", "q=1"}},
+         "a=1&b=2",
+         "read 3\nread 0\nfield a=1\nfield b=2\nfield q=1\n",
+         {"--reads", "2"}},
+        {"POST twice, no query string",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "3"}},
+         "a=1",
+         "read 2\nread 1\nfield a=1\nfield (null)\nfield (null)\n",
+         {"--reads", "2"}},
         // The body is read once: a later run reads no body field, also when
         // the first line of the body ended before the declared length.
-        {"POST twice, body of two lines", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "7"}, {"QUERY_STRING", ""}},
-         "a=1\nb=2", "read 1\nread 0\nfield a=1\n", {"--reads", "2"}},
-        {"POST three times, short length", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "3"}, {"QUERY_STRING", ""}},
-         "a=1&b=2", "read 1\nread 0\nread 0\nfield a=1\n", {"--reads", "3"}},
+        {"POST twice, body of two lines",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "7"}, {"QUERY_STRING", ""}},
+         "a=1\nb=2",
+         "read 1\nread 0\nfield a=1\n",
+         {"--reads", "2"}},
+        {"POST three times, short length",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "3"}, {"QUERY_STRING", ""}},
+         "a=1&b=2",
+         "read 1\nread 0\nread 0\nfield a=1\n",
+         {"--reads", "3"}},
     };
     for (const Case& c : cases) ExpectOnBothInputPaths(c);
 }
@@ -251,8 +335,11 @@ TEST(ACGIRequest, LargeBodiesArriveWhole) {
         expected += "field k" + std::to_string(i) + "=v" + std::to_string(i % 97) + " x\n";
     }
     for (const char* sync : {"--rest", "--no-sync"}) {
-        Outcome run = Start({sync}, {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", std::to_string(body.size())}, {"QUERY_STRING", ""}},
-                        body + "\nafter");
+        Outcome run = Start({sync},
+                            {{"REQUEST_METHOD", "POST"},
+                             {"CONTENT_LENGTH", std::to_string(body.size())},
+                             {"QUERY_STRING", ""}},
+                            body + "\nafter");
         // The declared length ends before the line feed, which stays unread.
         std::string want = "get 0 post 1\nread " + std::to_string(kFields) + "\n" + expected +
                            (std::string(sync) == "--rest" ? "rest \\x0Aafter\n" : "");
@@ -266,12 +353,18 @@ TEST(ACGIRequest, OverlongTokensInTheQueryStringAndTheBody) {
     const std::size_t kMax = 16383;
     const std::string v(kMax - 2, 'v'), a(kMax, 'a');
     const Case cases[] = {
-        {"query string", {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "n=" + std::string(100000, 'v') + "&b=1"}}, "",
+        {"query string",
+         {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "n=" + std::string(100000, 'v') + "&b=1"}},
+         "",
          "read 2\nfield n=" + v + "\nfield b=1\n"},
-        {"body", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "1000007"}, {"QUERY_STRING", ""}},
-         std::string(1000000, 'a') + "b=c&d=1", "read 2\nfield " + a + "\nfield d=1\n"},
-        {"body, default length", {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "-1"}, {"QUERY_STRING", ""}},
-         "d=1&" + std::string(20000, 'a') + "b=c&e=2", "read 2\nfield d=1\nfield " + std::string(16380, 'a') + "\n"},  // the line ends at 16384
+        {"body",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "1000007"}, {"QUERY_STRING", ""}},
+         std::string(1000000, 'a') + "b=c&d=1",
+         "read 2\nfield " + a + "\nfield d=1\n"},
+        {"body, default length",
+         {{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", "-1"}, {"QUERY_STRING", ""}},
+         "d=1&" + std::string(20000, 'a') + "b=c&e=2",
+         "read 2\nfield d=1\nfield " + std::string(16380, 'a') + "\n"},  // the line ends at 16384
     };
     for (const Case& c : cases) ExpectOnBothInputPaths(c);
 }
@@ -292,7 +385,8 @@ TEST(ACGIRequest, HugeContentLengthWithASmallBody) {
 #endif
     for (const char* sync : {"--rest", "--no-sync"}) {
         Outcome run = Start({sync}, env, body, limit);
-        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << sync << ": status " << run.status;
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+            << sync << ": status " << run.status;
         EXPECT_EQ(run.out, expected + (std::string(sync) == "--rest" ? "rest \n" : "")) << sync;
     }
     // The cap is real: the same child cannot take 2 GB.
@@ -328,32 +422,46 @@ TEST(ACGIRequest, RequestsPastALimitOrWithoutMemoryAreRefusedWhole) {
         rlim_t addressLimit;
         std::string page;
     };
-    const std::string tooLarge = "HTTP/1.0 413 Request Entity Too Large\nMIME-version: 1.0\nContent-Type: text/plain\n\n";
+    const std::string tooLarge =
+        "HTTP/1.0 413 Request Entity Too Large\nMIME-version: 1.0\nContent-Type: text/plain\n\n";
     std::vector<Refused> cases = {
-        {"field count", {"--max-fields", "1000", "--rest"}, manyFields, 0,
+        {"field count",
+         {"--max-fields", "1000", "--rest"},
+         manyFields,
+         0,
          tooLarge + "the request has more than 1000 fields\n"},
-        {"field bytes", {"--max-bytes", "10000", "--rest"}, bigValue, 0,
+        {"field bytes",
+         {"--max-bytes", "10000", "--rest"},
+         bigValue,
+         0,
          tooLarge + "the request's fields take more than 10000 bytes\n"},
 #if !defined(__SANITIZE_ADDRESS__)
         // Fields well inside the limits, on a machine with no memory for them.
-        {"no memory", {"--rest"}, [] {
+        {"no memory",
+         {"--rest"},
+         [] {
              std::string body;
              for (int i = 0; i < 400000; ++i) body += "f" + std::to_string(i) + "=1&";
              return body;
-         }(), rlim_t{24} << 20,
+         }(),
+         rlim_t{24} << 20,
          "HTTP/1.0 500 Internal Server Error\nMIME-version: 1.0\nContent-Type: text/plain\n\n"
          "no memory for the request's fields\n"},
 #endif
     };
     for (const Refused& c : cases) {
-        Env env{{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", std::to_string(c.body.size())}, {"QUERY_STRING", "LNAME=Groucho"}};
+        Env env{{"REQUEST_METHOD", "POST"},
+                {"CONTENT_LENGTH", std::to_string(c.body.size())},
+                {"QUERY_STRING", "LNAME=Groucho"}};
         Outcome run = Start(c.args, env, c.body, c.addressLimit);
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == ACGI::kRefusedExitStatus)
             << c.label << ": status " << run.status;
         ExpectSame(run.out, c.page, c.label);
     }
     // Inside the limits the same bodies are read whole.
-    Env env{{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", std::to_string(manyFields.size())}, {"QUERY_STRING", ""}};
+    Env env{{"REQUEST_METHOD", "POST"},
+            {"CONTENT_LENGTH", std::to_string(manyFields.size())},
+            {"QUERY_STRING", ""}};
     Outcome run = Start({"--max-fields", "5000"}, env, manyFields);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
     EXPECT_EQ(run.out.substr(0, 25), "get 0 post 1\nread 5000\nfi");
@@ -413,7 +521,9 @@ std::string AllBytes(std::size_t size) {
 const std::string kHead = "HTTP/1.0 200 OK\nMIME-version: 1.0\n";
 
 TEST_F(SendFileTest, CopiesTheFileWithOrWithoutAHeader) {
-    const std::string ten = "0123\n\r\0\xFF""89";
+    const std::string ten =
+        "0123\n\r\0\xFF"
+        "89";
     const std::string tenBytes(ten.data(), 10);
     std::string small = Make("ten", tenBytes);
     EXPECT_EQ(Sent("image", "gif", small.c_str()),
@@ -423,7 +533,8 @@ TEST_F(SendFileTest, CopiesTheFileWithOrWithoutAHeader) {
     EXPECT_EQ(Sent(nullptr, nullptr, small.c_str()), tenBytes);
 
     std::string empty = Make("empty", "");
-    EXPECT_EQ(Sent("text", "plain", empty.c_str()), kHead + "Content-Type: text/plain\nContent-Length: 0\n\n");
+    EXPECT_EQ(Sent("text", "plain", empty.c_str()),
+              kHead + "Content-Type: text/plain\nContent-Length: 0\n\n");
     EXPECT_EQ(Sent(nullptr, nullptr, empty.c_str()), "");
 
     // Sizes around the copy block.
@@ -431,8 +542,8 @@ TEST_F(SendFileTest, CopiesTheFileWithOrWithoutAHeader) {
         std::string bytes = AllBytes(size);
         std::string path = Make("block" + std::to_string(size), bytes);
         EXPECT_EQ(Sent("application", "octet-stream", path.c_str()),
-                  kHead + "Content-Type: application/octet-stream\nContent-Length: " + std::to_string(size) + "\n\n" +
-                      bytes)
+                  kHead + "Content-Type: application/octet-stream\nContent-Length: " + std::to_string(size) +
+                      "\n\n" + bytes)
             << size;
     }
 }
@@ -485,7 +596,8 @@ TEST_F(SendFileTest, SendsExactlyTheAnnouncedLengthOfAGrowingFile) {
     std::ostream out(&grower);
     ACGI engine(&out);
     engine.SendFile("application", "octet-stream", path.c_str());
-    EXPECT_TRUE(grower.str() == kHead + "Content-Type: application/octet-stream\nContent-Length: 4000\n\n" + bytes)
+    EXPECT_TRUE(grower.str() ==
+                kHead + "Content-Type: application/octet-stream\nContent-Length: 4000\n\n" + bytes)
         << grower.str().size() << " bytes";
 }
 

@@ -24,12 +24,8 @@ struct Step {
 
 // Tags without a line end (no flush point of their own) between ones with one.
 const std::vector<Step> kSteps = {
-    {"StartCentered", {}, "<CENTER>"},
-    {"DoBold", {"b"}, "<B>b</B>"},
-    {"EndCentered", {}, "</CENTER>"},
-    {"HTMLOut", {"line"}, "line\n"},
-    {"DoTag", {"H2", "x"}, "<H2>x</H2>"},
-    {"DoBreak", {}, "<BR>"},
+    {"StartCentered", {}, "<CENTER>"}, {"DoBold", {"b"}, "<B>b</B>"},        {"EndCentered", {}, "</CENTER>"},
+    {"HTMLOut", {"line"}, "line\n"},   {"DoTag", {"H2", "x"}, "<H2>x</H2>"}, {"DoBreak", {}, "<BR>"},
 };
 
 void Perform(ZefaControl& control, const Step& step) {
@@ -90,7 +86,8 @@ TEST(Delivery, LongCopiesArriveWholeAndInOrder) {
     for (int i = 0; i < 100003; ++i) data += static_cast<char>(i * 13 + i / 256);
     WriteFile(dir + "/big.bin", data);
     const std::string header =
-        "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: application/octet-stream\nContent-Length: 100003\n\n";
+        "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: application/octet-stream\nContent-Length: "
+        "100003\n\n";
     const std::string page = "<B>before</B>" + header + data + data + "<I>after</I>";
     auto write = [&](ZefaControl& control) {
         control.Do("DoBold", {Text("before")});

@@ -23,8 +23,9 @@ const TypeDesc& Interface(ZefaControl& control) {
 
 std::string Cased(const char* name, bool upper) {
     std::string s = name;
-    for (char& c : s) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
-                                                  : std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                    : std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -39,11 +40,13 @@ TEST(DispatchBinding, EveryMemberAndParameterBindsInAnyCase) {
             std::vector<const char*> names;
             for (const std::string& s : spelled) names.push_back(s.c_str());
             std::vector<DISPID> ids(names.size(), 12345);
-            EXPECT_EQ(control.dispatch->GetIDsOfNames(names.data(), static_cast<uint32_t>(names.size()), ids.data()),
+            EXPECT_EQ(control.dispatch->GetIDsOfNames(names.data(), static_cast<uint32_t>(names.size()),
+                                                      ids.data()),
                       S_OK)
                 << spelled[0];
             EXPECT_EQ(ids[0], m.id) << spelled[0];
-            for (int p = 0; p < m.paramCount; ++p) EXPECT_EQ(ids[p + 1], p) << spelled[0] << " " << spelled[p + 1];
+            for (int p = 0; p < m.paramCount; ++p)
+                EXPECT_EQ(ids[p + 1], p) << spelled[0] << " " << spelled[p + 1];
         }
     }
     // A name that is almost a member's, and a parameter of another member.
@@ -81,10 +84,10 @@ TEST(DispatchBinding, EveryPropertyReadGivesItsDeclaredType) {
 // One call by name and what it leads to.
 struct CallCase {
     const char* member;
-    bool put;                    // a property put (else a call or a read)
-    std::vector<VARIANT> args;   // call order
+    bool put;                   // a property put (else a call or a read)
+    std::vector<VARIANT> args;  // call order
     HRESULT hr;
-    const char* written;         // what reaches standard output
+    const char* written;  // what reaches standard output
 };
 
 TEST(DispatchConversion, ArgumentsConvertToTheirDeclaredTypesOrAreRefused) {
@@ -118,7 +121,7 @@ TEST(DispatchConversion, ArgumentsConvertToTheirDeclaredTypesOrAreRefused) {
         {"DoBold", false, {Text("a"), Text("b")}, DISP_E_BADPARAMCOUNT, ""},
         {"HRule", false, {Text("a")}, DISP_E_BADPARAMCOUNT, ""},
         {"FileOutAs", false, {Text("a"), Text("b")}, DISP_E_BADPARAMCOUNT, ""},
-        {"HTMLOut", false, {Text("a")}, DISP_E_BADPARAMCOUNT, ""},  // a read takes nothing
+        {"HTMLOut", false, {Text("a")}, DISP_E_BADPARAMCOUNT, ""},    // a read takes nothing
         {"StartHTML", true, {Text("a")}, DISP_E_MEMBERNOTFOUND, ""},  // a method cannot be put
     };
     ZefaControl control;
@@ -179,11 +182,14 @@ TEST(DispatchConversion, PutsTakeOneValueNamedAsThePutValue) {
     VARIANT args[2] = {I4(5), I4(6)};
     DISPID putId = DISPID_PROPERTYPUT, otherId = 0;
     DISPPARAMS two{args, &putId, 2, 1};
-    EXPECT_EQ(control.dispatch->Invoke(id, DISPATCH_PROPERTYPUT, &two, nullptr, nullptr), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(control.dispatch->Invoke(id, DISPATCH_PROPERTYPUT, &two, nullptr, nullptr),
+              DISP_E_BADPARAMCOUNT);
     DISPPARAMS misnamed{args, &otherId, 1, 1};
-    EXPECT_EQ(control.dispatch->Invoke(id, DISPATCH_PROPERTYPUT, &misnamed, nullptr, nullptr), DISP_E_PARAMNOTFOUND);
+    EXPECT_EQ(control.dispatch->Invoke(id, DISPATCH_PROPERTYPUT, &misnamed, nullptr, nullptr),
+              DISP_E_PARAMNOTFOUND);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    EXPECT_EQ(control.dispatch->Invoke(id, DISPATCH_PROPERTYPUT, &none, nullptr, nullptr), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(control.dispatch->Invoke(id, DISPATCH_PROPERTYPUT, &none, nullptr, nullptr),
+              DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(control.GetInt("WebBodyLeftMargin"), -1);
     EXPECT_FALSE(control.TakeModified());
 }

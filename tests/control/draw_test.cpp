@@ -239,7 +239,8 @@ TEST(DrawingMembers, CanvasBeyondMemory) {
     EXPECT_EQ(ReadFile(path),
               "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: image/x-xbitmap\n\n"
               "#define xbitmap_width 2147483640\n#define xbitmap_height 32767\n"
-              "static char xbitmap_bits[] = {\n" + rows + "\n};\n");
+              "static char xbitmap_bits[] = {\n" +
+                  rows + "\n};\n");
 }
 
 }  // namespace

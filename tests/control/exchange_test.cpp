@@ -34,10 +34,10 @@ TEST(Exchange, SaveStoresEveryValueInExchangeOrder) {
     std::vector<std::string> own(names.begin() + static_cast<long>(names.size() - 17), names.end());
     EXPECT_EQ(own, (std::vector<std::string>{
                        "OutputFile", "WebStandardTextColor", "WebBoldTextColor", "WebItalicTextColor",
-                       "WebUnderlinedTextColor", "WebStandardLinkColor", "WebActiveLinkColor", "WebVisitedLinkColor",
-                       "WebBackgroundColor", "WebBackgroundImage", "WebBackgroundSound", "WebPageHeader",
-                       "WebPageFooter", "WebBackgroundSoundLoop", "WebBodyLeftMargin", "WebBodyRightMargin",
-                       "UseWebStyleProperties"}));
+                       "WebUnderlinedTextColor", "WebStandardLinkColor", "WebActiveLinkColor",
+                       "WebVisitedLinkColor", "WebBackgroundColor", "WebBackgroundImage",
+                       "WebBackgroundSound", "WebPageHeader", "WebPageFooter", "WebBackgroundSoundLoop",
+                       "WebBodyLeftMargin", "WebBodyRightMargin", "UseWebStyleProperties"}));
     StoredValue v;
     ASSERT_TRUE(state.Find("_Version", &v));
     EXPECT_EQ(v.integer, 0x00010000);
@@ -91,11 +91,12 @@ TEST(Exchange, RoundTripThroughAFormFile) {
 
 TEST(Exchange, MissingValuesTakeTheirDefaults) {
     FormFile file;
-    ASSERT_TRUE(file.Parse("Begin Form Form1\n"
-                           "   Begin ZefaLib.Zefa Zefa1\n"
-                           "      WebBodyRightMargin = 12\n"
-                           "   End\n"
-                           "End\n"));
+    ASSERT_TRUE(
+        file.Parse("Begin Form Form1\n"
+                   "   Begin ZefaLib.Zefa Zefa1\n"
+                   "      WebBodyRightMargin = 12\n"
+                   "   End\n"
+                   "End\n"));
     StoredState state;
     file.FindFirstControl("ZefaLib.Zefa")->GetState(state);
     ZefaControl control(false);

@@ -50,7 +50,9 @@ protected:
         VariantClear(&result);
         return text;
     }
-    void PutInt(const char* member, int32_t value) { EXPECT_EQ(driver->Put(member, VariantFromI4(value)), S_OK); }
+    void PutInt(const char* member, int32_t value) {
+        EXPECT_EQ(driver->Put(member, VariantFromI4(value)), S_OK);
+    }
     int32_t GetInt(const char* member) {
         VARIANT result;
         VariantInit(&result);
@@ -60,7 +62,8 @@ protected:
     // The one file dialog run since the last call.
     CHeadlessFrontEnd::FileRun OnlyRun() {
         EXPECT_EQ(front.FileRuns().size(), 1u);
-        CHeadlessFrontEnd::FileRun run = front.FileRuns().empty() ? CHeadlessFrontEnd::FileRun{} : front.FileRuns()[0];
+        CHeadlessFrontEnd::FileRun run =
+            front.FileRuns().empty() ? CHeadlessFrontEnd::FileRun{} : front.FileRuns()[0];
         front.ClearRuns();
         return run;
     }

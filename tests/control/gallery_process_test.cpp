@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 
 const std::string kHost = std::string(ZEFA_BIN_DIR) + "/zefa-host";
 
-const char* const kColors[] = {"WebStandardTextColor", "WebBoldTextColor",    "WebItalicTextColor",
+const char* const kColors[] = {"WebStandardTextColor",   "WebBoldTextColor",     "WebItalicTextColor",
                                "WebUnderlinedTextColor", "WebStandardLinkColor", "WebActiveLinkColor",
-                               "WebVisitedLinkColor",  "WebBackgroundColor"};
+                               "WebVisitedLinkColor",    "WebBackgroundColor"};
 
 class GalleryProcesses : public ::testing::Test {
 protected:
@@ -52,7 +52,8 @@ protected:
     static std::string Generation(const std::string& color, int margin) {
         std::string lines;
         for (const char* name : kColors) lines += std::string(name) + " = \"" + color + "\"\n";
-        lines += "WebBodyLeftMargin = " + std::to_string(margin) + "\nWebBodyRightMargin = " + std::to_string(margin) + "\n";
+        lines += "WebBodyLeftMargin = " + std::to_string(margin) +
+                 "\nWebBodyRightMargin = " + std::to_string(margin) + "\n";
         return lines;
     }
     // The gallery's keys as the file holds them (first of each).
@@ -84,7 +85,8 @@ protected:
     }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -101,12 +103,13 @@ TEST_F(GalleryProcesses, AStyleSavedByOneHostIsLoadedByAnother) {
                                "SaveGallery\n");
     ASSERT_EQ(saved.status, 0) << saved.err;
     EXPECT_EQ(WithoutLocations(saved.err), "SaveGallery = True\n");
-    ProcessResult loaded = Host(UseFile() +
-                                "LoadGallery\n"
-                                "WebBoldTextColor\nWebBackgroundImage\nWebBackgroundSoundLoop\nWebBodyLeftMargin\n"
-                                "WebBodyRightMargin\nUseWebStyleProperties\n"
-                                "UseWebStyleProperties = True\n"
-                                "DoBold \"styled\"\n");
+    ProcessResult loaded =
+        Host(UseFile() +
+             "LoadGallery\n"
+             "WebBoldTextColor\nWebBackgroundImage\nWebBackgroundSoundLoop\nWebBodyLeftMargin\n"
+             "WebBodyRightMargin\nUseWebStyleProperties\n"
+             "UseWebStyleProperties = True\n"
+             "DoBold \"styled\"\n");
     ASSERT_EQ(loaded.status, 0) << loaded.err;
     EXPECT_EQ(WithoutLocations(loaded.err),
               "LoadGallery = True\n"
@@ -120,8 +123,9 @@ TEST_F(GalleryProcesses, AStyleSavedByOneHostIsLoadedByAnother) {
 }
 
 TEST_F(GalleryProcesses, InTheScriptHostADialogNoLineAnswersIsCancelled) {
-    ProcessResult r = Host(".modified\nSaveGallery\nLoadGallery\nWebStylegallerySaveAs = True\n.modified\n"
-                           "WebStyleGalleryFileName\n");
+    ProcessResult r = Host(
+        ".modified\nSaveGallery\nLoadGallery\nWebStylegallerySaveAs = True\n.modified\n"
+        "WebStyleGalleryFileName\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(WithoutLocations(r.err),
               ".modified = True\n"  // the reset
@@ -138,7 +142,8 @@ TEST_F(GalleryProcesses, ASaveKilledMidwayLeavesTheOldFileOrTheNewOne) {
     for (int i = 0; i < 40000; ++i) foreign += "key" + std::to_string(i) + " = some value of a line\n";
     WriteFile(file, foreign);
     std::string script = UseFile();
-    for (int i = 0; i < 400; ++i) script += Generation(i % 2 ? "0xbbbbbb" : "0xaaaaaa", i % 2 ? 2 : 1) + "SaveGallery\n";
+    for (int i = 0; i < 400; ++i)
+        script += Generation(i % 2 ? "0xbbbbbb" : "0xaaaaaa", i % 2 ? 2 : 1) + "SaveGallery\n";
     WriteFile(dir + "/saves.zs", script);
     for (int round = 0; round < 8; ++round) {
         WriteFile(file, foreign);

@@ -22,14 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kTextKeys[] = {"OutputFile",          "WebStandardTextColor", "WebBoldTextColor",
-                                 "WebItalicTextColor",  "WebUnderlinedTextColor", "WebStandardLinkColor",
-                                 "WebActiveLinkColor",  "WebVisitedLinkColor",  "WebBackgroundColor",
-                                 "WebBackgroundImage",  "WebBackgroundSound",   "WebPageHeader",
+const char* const kTextKeys[] = {"OutputFile",         "WebStandardTextColor",   "WebBoldTextColor",
+                                 "WebItalicTextColor", "WebUnderlinedTextColor", "WebStandardLinkColor",
+                                 "WebActiveLinkColor", "WebVisitedLinkColor",    "WebBackgroundColor",
+                                 "WebBackgroundImage", "WebBackgroundSound",     "WebPageHeader",
                                  "WebPageFooter"};
 // The exchange's defaults, in the order of kTextKeys.
-const char* const kTextDefaults[] = {"",         "0x000000", "0x000000", "0x000000", "0x000000", "0xcc0000", "0xcc0000",
-                                     "0xcc0000", "0xffffff", "",         "",         "",         ""};
+const char* const kTextDefaults[] = {"",         "0x000000", "0x000000", "0x000000", "0x000000",
+                                     "0xcc0000", "0xcc0000", "0xcc0000", "0xffffff", "",
+                                     "",         "",         ""};
 const char* const kIntegerKeys[] = {"WebBackgroundSoundLoop", "WebBodyLeftMargin", "WebBodyRightMargin"};
 
 const std::string kNewGallery =
@@ -54,12 +55,15 @@ const std::string kNewGallery =
 class Gallery : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = TestDirectory(std::string("gallery/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = TestDirectory(std::string("gallery/") +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
         file = dir + "/style.ini";
     }
     // Names the gallery file of the control (and of the module).
-    void Use(ZefaControl& control, const std::string& name) { control.Set("WebStyleGalleryFileName", Text(name)); }
+    void Use(ZefaControl& control, const std::string& name) {
+        control.Set("WebStyleGalleryFileName", Text(name));
+    }
     std::string dir, file;
 };
 
@@ -78,11 +82,13 @@ TEST_F(Gallery, ARoundTripRestoresEveryValueButLeavesTheSwitch) {
     Use(control, file);
     const std::string longName(199, 'n');
     const std::vector<std::pair<const char*, const char*>> texts = {
-        {"OutputFile", "/tmp/out put.html"}, {"WebStandardTextColor", "3300ff"}, {"WebBoldTextColor", "0x0000ff"},
-        {"WebItalicTextColor", "  ff"},      {"WebUnderlinedTextColor", "red"},  {"WebStandardLinkColor", "0x1234567"},
-        {"WebActiveLinkColor", "-1"},        {"WebVisitedLinkColor", "#ff0000"}, {"WebBackgroundColor", "0"},
-        {"WebBackgroundImage", longName.c_str()}, {"WebBackgroundSound", "loop.wav"},
-        {"WebPageHeader", "head = top.html"},     {"WebPageFooter", "'quoted'"}};
+        {"OutputFile", "/tmp/out put.html"}, {"WebStandardTextColor", "3300ff"},
+        {"WebBoldTextColor", "0x0000ff"},    {"WebItalicTextColor", "  ff"},
+        {"WebUnderlinedTextColor", "red"},   {"WebStandardLinkColor", "0x1234567"},
+        {"WebActiveLinkColor", "-1"},        {"WebVisitedLinkColor", "#ff0000"},
+        {"WebBackgroundColor", "0"},         {"WebBackgroundImage", longName.c_str()},
+        {"WebBackgroundSound", "loop.wav"},  {"WebPageHeader", "head = top.html"},
+        {"WebPageFooter", "'quoted'"}};
     for (const auto& [name, value] : texts) control.Set(name, Text(value));
     control.Set("WebBackgroundSoundLoop", I4(3));
     control.Set("WebBodyLeftMargin", I4(INT32_MIN));
@@ -96,7 +102,9 @@ TEST_F(Gallery, ARoundTripRestoresEveryValueButLeavesTheSwitch) {
 
     for (const auto& [name, value] : texts) {
         // Blanks around a value and quotes around it are the format's, not the value's.
-        std::string expected = value == std::string("  ff") ? "ff" : value == std::string("'quoted'") ? "quoted" : value;
+        std::string expected = value == std::string("  ff")       ? "ff"
+                               : value == std::string("'quoted'") ? "quoted"
+                                                                  : value;
         EXPECT_EQ(control.GetText(name), expected) << name;
     }
     EXPECT_EQ(control.GetInt("WebBackgroundSoundLoop"), 3);
@@ -171,7 +179,7 @@ TEST_F(Gallery, MissingAndEmptyKeys) {
     ASSERT_TRUE(control.CallBool("LoadGallery"));
     EXPECT_EQ(control.GetText("WebStandardTextColor"), "0x000000");  // missing: the exchange's default
     EXPECT_EQ(control.GetText("WebVisitedLinkColor"), "0xcc0000");
-    EXPECT_EQ(control.GetText("WebBoldTextColor"), "");               // empty: an empty text
+    EXPECT_EQ(control.GetText("WebBoldTextColor"), "");  // empty: an empty text
     EXPECT_EQ(control.GetText("WebBackgroundImage"), "");
     for (const char* name : kIntegerKeys) EXPECT_EQ(control.GetInt(name), 0) << name;  // missing or empty: 0
 
@@ -187,13 +195,22 @@ TEST_F(Gallery, MissingAndEmptyKeys) {
 
 TEST_F(Gallery, TextsAreCutAt200BytesThenMeetTheSettersLimits) {
     const std::string name201(201, 'o'), name200(200, 'i'), name199(199, 's');
-    WriteFile(file, "[Web_Style_Gallery]\n"
-                    "OutputFile=" + name201 + "\n"
-                    "WebBackgroundImage=" + name200 + "\n"      // 200 bytes: refused, the old one stays
-                    "WebBackgroundSound=" + name199 + "\n"
-                    "WebPageHeader=" + name201 + "\n"
-                    "WebBoldTextColor=0x12345678\n"              // 10 bytes: refused
-                    "WebItalicTextColor=0x1234567\n");
+    WriteFile(file,
+              "[Web_Style_Gallery]\n"
+              "OutputFile=" +
+                  name201 +
+                  "\n"
+                  "WebBackgroundImage=" +
+                  name200 +
+                  "\n"  // 200 bytes: refused, the old one stays
+                  "WebBackgroundSound=" +
+                  name199 +
+                  "\n"
+                  "WebPageHeader=" +
+                  name201 +
+                  "\n"
+                  "WebBoldTextColor=0x12345678\n"  // 10 bytes: refused
+                  "WebItalicTextColor=0x1234567\n");
     ZefaControl control;
     control.Set("WebBackgroundImage", Text("old.gif"));
     control.Set("WebPageHeader", Text("head.html"));
@@ -252,7 +269,8 @@ TEST_F(Gallery, TheFileNameBelongsToTheModuleUntilAControlIsCreatedOrDestroyed) 
 TEST_F(Gallery, CommandPropertiesReadFalseAndMarkTheControl) {
     ZefaControl control;
     Use(control, file);
-    for (const char* command : {"WebStyleGalleryFileSave", "WebStyleGalleryFileLoad", "WebStylegallerySaveAs"}) {
+    for (const char* command :
+         {"WebStyleGalleryFileSave", "WebStyleGalleryFileLoad", "WebStylegallerySaveAs"}) {
         control.TakeModified();
         control.Set(command, Bool(false));  // performs nothing
         EXPECT_TRUE(control.TakeModified()) << command;
@@ -297,7 +315,8 @@ TEST_F(Gallery, FilesThatCannotBeReadGiveDefaults) {
                          dir + "/fifo.ini"};
     static const char binary[] = "\x00\xff[Web_Style_Gallery\x00]\nWebBodyLeftMargin=4\n\x01\x02";
     WriteFile(bad[0], std::string(binary, sizeof binary - 1));
-    WriteFile(bad[1], "[Web_Style_Gallery]\nWebPageHeader=" + std::string(1 << 20, 'h') + "\nWebBodyLeftMargin=4");
+    WriteFile(bad[1],
+              "[Web_Style_Gallery]\nWebPageHeader=" + std::string(1 << 20, 'h') + "\nWebBodyLeftMargin=4");
     WriteFile(bad[2], "[Web_Style_Gallery\nWebBodyLeftMargin=4\r\nWebPageFooter=foot.html");
     fs::create_directory(bad[3]);
     ASSERT_EQ(mkfifo(bad[4].c_str(), 0644), 0);
@@ -310,7 +329,8 @@ TEST_F(Gallery, FilesThatCannotBeReadGiveDefaults) {
         Use(control, bad[i]);
         EXPECT_TRUE(control.CallBool("LoadGallery"));
         EXPECT_EQ(control.GetInt("WebBodyLeftMargin"), expectedMargin[i]);
-        EXPECT_EQ(control.GetText("WebPageHeader"), i == 1 ? "old.html" : "");  // a cut of 200 bytes is refused
+        EXPECT_EQ(control.GetText("WebPageHeader"),
+                  i == 1 ? "old.html" : "");  // a cut of 200 bytes is refused
         EXPECT_EQ(control.GetText("WebPageFooter"), i == 2 ? "foot.html" : "");
         EXPECT_EQ(control.GetText("WebBackgroundColor"), "0xffffff");
     }

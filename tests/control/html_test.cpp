@@ -93,7 +93,8 @@ TEST(HtmlMembers, ParagraphsChooseTheirAlignment) {
         {0, "<P  ALIGN = RIGHT >"}, {1, "<P  ALIGN = LEFT >"},  {2, "<P  ALIGN = CENTER >"},
         {7, "<P  ALIGN = LEFT >"},  {-1, "<P  ALIGN = LEFT >"}, {-32768, "<P  ALIGN = LEFT >"},
     };
-    for (const auto& [align, bytes] : aligns) EXPECT_EQ(Written(control, "StartParagraph", {I2(align)}), bytes);
+    for (const auto& [align, bytes] : aligns)
+        EXPECT_EQ(Written(control, "StartParagraph", {I2(align)}), bytes);
     // An I4 argument within 16 bits is taken too; 65538 is not 2 but refused.
     EXPECT_EQ(Written(control, "StartParagraph", {I4(2)}), "<P  ALIGN = CENTER >");
     EXPECT_EQ(control.Call("StartParagraph", {I4(65538)}), DISP_E_OVERFLOW);
@@ -103,7 +104,8 @@ TEST(HtmlMembers, ParagraphsChooseTheirAlignment) {
 
 TEST(HtmlMembers, GenericTagsWriteTheNameAsGiven) {
     ZefaControl control;
-    EXPECT_EQ(Written(control, "DoTag", {Text("h2"), Text("Validation Results:")}), "<h2>Validation Results:</h2>");
+    EXPECT_EQ(Written(control, "DoTag", {Text("h2"), Text("Validation Results:")}),
+              "<h2>Validation Results:</h2>");
     EXPECT_EQ(Written(control, "DoTag", {Text("b"), Text("")}), "<b></b>");
     EXPECT_EQ(Written(control, "DoTag", {Text("b"), Null()}), "");
     EXPECT_EQ(Written(control, "DoTag", {Null(), Text("x")}), "x");
@@ -170,9 +172,10 @@ TEST_F(HtmlBody, ImageReplacesBackgroundColorAndSoundLineAlwaysFollows) {
     control.Set("WebBackgroundImage", Text("back.gif"));
     control.Set("WebBackgroundSoundLoop", I4(3));
     control.Set("WebStandardTextColor", Text("ff"));
-    EXPECT_EQ(Written(control, "StartBody"),
-              "<BODY  TEXT=\"FF0000\" BACKGROUND=\"back.gif\" LINK=\"0000CC\" ALINK=\"0000CC\" VLINK=\"0000CC\">\n"
-              "<BGSOUND LOOP = 3 SRC =  >\n");
+    EXPECT_EQ(
+        Written(control, "StartBody"),
+        "<BODY  TEXT=\"FF0000\" BACKGROUND=\"back.gif\" LINK=\"0000CC\" ALINK=\"0000CC\" VLINK=\"0000CC\">\n"
+        "<BGSOUND LOOP = 3 SRC =  >\n");
     control.Set("WebBackgroundSound", Text("tune.mid"));
     control.Set("WebBackgroundSoundLoop", I4(-2147483647 - 1));
     std::string body = Written(control, "StartBody");

@@ -45,9 +45,9 @@ TEST(AboutBoxTemplate, IsTemplateOneWithCaptionTextAndButton) {
 }
 
 TEST(StringTable, HoldsTheTypeNamesAndCaptions) {
-    const std::pair<int32_t, const char*> strings[] = {{1, "Zefa Control"}, {2, "Daz Adave Rudivuz"}, {3, "Page2"},
-                                                       {4, "Page3"},        {100, "General"},         {101, "Links"},
-                                                       {102, "Includes"}};
+    const std::pair<int32_t, const char*> strings[] = {
+        {1, "Zefa Control"}, {2, "Daz Adave Rudivuz"}, {3, "Page2"},     {4, "Page3"},
+        {100, "General"},    {101, "Links"},           {102, "Includes"}};
     for (const auto& [id, text] : strings) EXPECT_STREQ(LoadResourceString(id), text) << id;
     EXPECT_EQ(LoadResourceString(5), nullptr);
 }
@@ -71,9 +71,10 @@ TEST(ControlClass, AnswersItsContainer) {
 
 TEST(ToHtmlColor, ReadsAsStrtolWithin32Bits) {
     const std::pair<const char*, const char*> cases[] = {
-        {"0xcc0000", "0000CC"}, {"-FFFFFFFF", "000000"}, {"-80000000", "000000"}, {"-7FFFFFFF", "010000"},
-        {"80000000", "FFFFFF"}, {"FFFFFFFFFFFFFFFF", "FFFFFF"}, {"0x0x1", "000000"}, {"12345678", "785634"},
-        {"\v\f\r\n 1", "010000"}, {"--1", "000000"}, {"+-1", "000000"}, {"1g2", "010000"},
+        {"0xcc0000", "0000CC"},  {"-FFFFFFFF", "000000"}, {"-80000000", "000000"},
+        {"-7FFFFFFF", "010000"}, {"80000000", "FFFFFF"},  {"FFFFFFFFFFFFFFFF", "FFFFFF"},
+        {"0x0x1", "000000"},     {"12345678", "785634"},  {"\v\f\r\n 1", "010000"},
+        {"--1", "000000"},       {"+-1", "000000"},       {"1g2", "010000"},
     };
     for (const auto& [text, html] : cases) {
         char out[CZefaCtrl::kHtmlColorSize] = {};

@@ -35,11 +35,13 @@ TEST_F(OutputFailure, AFileThatCannotBeOpenedIsReportedAndTheOutputStaysOnStanda
     ProcessResult r = RunProcess({kHost}, {}, script);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "page\n");
-    EXPECT_NE(r.err.find("Zefa: cannot open the output file " + dir + ": Is a directory"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Zefa: cannot open the output file " + dir + ": Is a directory"), std::string::npos)
+        << r.err;
 
     ProcessResult missing = RunProcess({kHost}, {}, "OutputFile = \"" + dir + "/no/such/page\"\nInit\n");
     EXPECT_EQ(missing.status, 0);
-    EXPECT_NE(missing.err.find("No such file or directory; the output stays on standard output"), std::string::npos)
+    EXPECT_NE(missing.err.find("No such file or directory; the output stays on standard output"),
+              std::string::npos)
         << missing.err;
 
     // Without write permission (root may write anyway).
@@ -47,7 +49,8 @@ TEST_F(OutputFailure, AFileThatCannotBeOpenedIsReportedAndTheOutputStaysOnStanda
         const std::string readOnly = dir + "/read-only.html";
         WriteFile(readOnly, "kept");
         ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
-        ProcessResult denied = RunProcess({kHost}, {}, "OutputFile = \"" + readOnly + "\"\nInit\nHTMLOut = \"x\"\n");
+        ProcessResult denied =
+            RunProcess({kHost}, {}, "OutputFile = \"" + readOnly + "\"\nInit\nHTMLOut = \"x\"\n");
         EXPECT_EQ(denied.status, 0);
         EXPECT_EQ(denied.out, "x\n");
         EXPECT_NE(denied.err.find(readOnly + ": Permission denied"), std::string::npos) << denied.err;
@@ -81,11 +84,11 @@ TEST_F(OutputFailure, AFileSizeLimitIsAnErrorOfTheProgram) {
     // with EFBIG instead of killing the program.
     const std::string page = dir + "/page.html";
     WriteFile(dir + "/script", LargePageScript(page));
-    ProcessResult r = RunProcess({"/bin/sh", "-c", "ulimit -f 64; trap '' XFSZ; exec \"$0\" \"$1\"", kHost,
-                                  dir + "/script"},
-                                 {});
+    ProcessResult r = RunProcess(
+        {"/bin/sh", "-c", "ulimit -f 64; trap '' XFSZ; exec \"$0\" \"$1\"", kHost, dir + "/script"}, {});
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("Zefa: cannot write the output file " + page + ": File too large"), std::string::npos)
+    EXPECT_NE(r.err.find("Zefa: cannot write the output file " + page + ": File too large"),
+              std::string::npos)
         << r.err;
     EXPECT_LE(ReadFile(page).size(), 64u * 1024u);
 }

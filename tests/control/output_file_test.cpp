@@ -121,7 +121,9 @@ TEST_F(OutputFileBetweenProcesses, FileHeldByAnotherProcessIsNeitherEmptiedNorTa
     EXPECT_EQ(ReadFile(path), "written by the holder\n");
 
     // The holder keeps writing undisturbed, then lets go of the file.
-    other.Send("HTMLOut = \"more from the holder\"\nOutputFile = Null\nHTMLOut = \"holder on its stdout\"\n.modified\n");
+    other.Send(
+        "HTMLOut = \"more from the holder\"\nOutputFile = Null\nHTMLOut = \"holder on its "
+        "stdout\"\n.modified\n");
     ASSERT_TRUE(other.AwaitResult(".modified = True"));
     EXPECT_EQ(ReadFile(path), "written by the holder\nmore from the holder\n");
 
@@ -146,7 +148,8 @@ TEST_F(OutputFileBetweenProcesses, FileHeldHereIsLeftAloneByAnotherProcess) {
                                      "OutputFile = \"" + path + "\"\nInit\nmimeHTML\nHTMLOut = \"other\"\n");
     EXPECT_EQ(other.status, 0) << other.err;
     EXPECT_EQ(other.out, "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: text/html\n\nother\n");
-    EXPECT_NE(other.err.find("cannot open the output file " + path + ": another process holds it"), std::string::npos)
+    EXPECT_NE(other.err.find("cannot open the output file " + path + ": another process holds it"),
+              std::string::npos)
         << other.err;
     EXPECT_EQ(ReadFile(path), "written here\n");
 

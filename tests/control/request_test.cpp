@@ -14,7 +14,8 @@ namespace {
 class Request : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"HTTP_COOKIE", "REQUEST_METHOD", "QUERY_STRING", "CONTENT_LENGTH"}) unsetenv(name);
+        for (const char* name : {"HTTP_COOKIE", "REQUEST_METHOD", "QUERY_STRING", "CONTENT_LENGTH"})
+            unsetenv(name);
     }
     // A GET request with this query string, read by Init.
     void Get(const char* query) {
@@ -36,15 +37,24 @@ protected:
 
 TEST_F(Request, CgiVariablesAreReadAtTheMomentOfTheCall) {
     const std::pair<const char*, const char*> properties[] = {
-        {"AuthType", "AUTH_TYPE"},         {"ContentLength", "CONTENT_LENGTH"},
-        {"ContentType", "CONTENT_TYPE"},   {"GatewayInterface", "GATEWAY_INTERFACE"},
-        {"HTTPAccept", "HTTP_ACCEPT"},     {"HTTPUserAgent", "HTTP_USER_AGENT"},
-        {"PathInfo", "PATH_INFO"},         {"PathTranslated", "PATH_TRANSLATED"},
-        {"QueryString", "QUERY_STRING"},   {"RemoteAddr", "REMOTE_ADDR"},
-        {"RemoteHost", "REMOTE_HOST"},     {"RemoteIdent", "REMOTE_IDENT"},
-        {"RequestMethod", "REQUEST_METHOD"}, {"RemoteUser", "REMOTE_USER"},
-        {"ScriptName", "SCRIPT_NAME"},     {"ServerName", "SERVER_NAME"},
-        {"ServerPort", "SERVER_PORT"},     {"ServerProtocol", "SERVER_PROTOCOL"},
+        {"AuthType", "AUTH_TYPE"},
+        {"ContentLength", "CONTENT_LENGTH"},
+        {"ContentType", "CONTENT_TYPE"},
+        {"GatewayInterface", "GATEWAY_INTERFACE"},
+        {"HTTPAccept", "HTTP_ACCEPT"},
+        {"HTTPUserAgent", "HTTP_USER_AGENT"},
+        {"PathInfo", "PATH_INFO"},
+        {"PathTranslated", "PATH_TRANSLATED"},
+        {"QueryString", "QUERY_STRING"},
+        {"RemoteAddr", "REMOTE_ADDR"},
+        {"RemoteHost", "REMOTE_HOST"},
+        {"RemoteIdent", "REMOTE_IDENT"},
+        {"RequestMethod", "REQUEST_METHOD"},
+        {"RemoteUser", "REMOTE_USER"},
+        {"ScriptName", "SCRIPT_NAME"},
+        {"ServerName", "SERVER_NAME"},
+        {"ServerPort", "SERVER_PORT"},
+        {"ServerProtocol", "SERVER_PROTOCOL"},
         {"ServerSoftware", "SERVER_SOFTWARE"},
     };
     for (const auto& [property, variable] : properties) {
@@ -130,7 +140,8 @@ TEST_F(Request, FileOutAndFileOutAs) {
     WriteFile(pic, bytes);
     StdoutCapture out;
     control.Do("FileOutAs", {Text(pic), Text("image"), Text("gif")});
-    std::string header = "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: image/gif\nContent-Length: 1234\n\n";
+    std::string header =
+        "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: image/gif\nContent-Length: 1234\n\n";
     EXPECT_EQ(out.Take(), header + bytes);
     StdoutCapture plain;
     control.Do("FileOut", {Text(pic)});
@@ -167,7 +178,8 @@ TEST_F(Request, OutputFileRedirectsFromInitUntilSetToNull) {
     EXPECT_EQ(control.GetText("OutputFile"), "");
     control.Set("HTMLOut", Text("after"));
     EXPECT_EQ(out.Take(), "before Init\nafter\n");
-    EXPECT_EQ(ReadFile(path), "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: text/html\n\none\ntwo\nthree\nfour\n");
+    EXPECT_EQ(ReadFile(path),
+              "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: text/html\n\none\ntwo\nthree\nfour\n");
     EXPECT_FALSE(std::ifstream(dir + "/other.html").good());
 }
 

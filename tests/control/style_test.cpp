@@ -36,14 +36,15 @@ HtmlForms Shown(ZefaControl& control) {
 }
 
 std::string Body(const char* text, const char* bg, const char* link, const char* alink, const char* vlink) {
-    return std::string("<BODY  TEXT=\"") + text + "\" BGCOLOR=\"" + bg + "\" LINK=\"" + link + "\" ALINK=\"" + alink +
-           "\" VLINK=\"" + vlink + "\">";
+    return std::string("<BODY  TEXT=\"") + text + "\" BGCOLOR=\"" + bg + "\" LINK=\"" + link + "\" ALINK=\"" +
+           alink + "\" VLINK=\"" + vlink + "\">";
 }
 
 TEST(StyleProperties, ResetGivesTheDefaults) {
     ZefaControl control;
     EXPECT_TRUE(control.TakeModified());  // a reset marks the control modified
-    for (const char* name : {"WebStandardTextColor", "WebItalicTextColor", "WebBoldTextColor", "WebUnderlinedTextColor"})
+    for (const char* name :
+         {"WebStandardTextColor", "WebItalicTextColor", "WebBoldTextColor", "WebUnderlinedTextColor"})
         EXPECT_EQ(control.GetText(name), "0x000000") << name;
     for (const char* name : {"WebStandardLinkColor", "WebActiveLinkColor", "WebVisitedLinkColor"})
         EXPECT_EQ(control.GetText(name), "0xcc0000") << name;
@@ -51,7 +52,8 @@ TEST(StyleProperties, ResetGivesTheDefaults) {
     for (const char* name : {"WebBackgroundSoundLoop", "WebBodyLeftMargin", "WebBodyRightMargin"})
         EXPECT_EQ(control.GetInt(name), -1) << name;
     EXPECT_FALSE(control.GetBool("UseWebStyleProperties"));
-    for (const char* name : {"WebBackgroundImage", "WebBackgroundSound", "WebPageHeader", "WebPageFooter", "OutputFile"})
+    for (const char* name :
+         {"WebBackgroundImage", "WebBackgroundSound", "WebPageHeader", "WebPageFooter", "OutputFile"})
         EXPECT_EQ(control.GetText(name), "") << name;
 
     HtmlForms forms = Shown(control);
@@ -66,13 +68,31 @@ TEST(StyleProperties, ColorTextsAndTheirHtmlForms) {
         const char* text;
         const char* html;
     } cases[] = {
-        {"0xcc0000", "0000CC"}, {"0x000000", "000000"}, {"0xffffff", "FFFFFF"}, {"ff", "FF0000"},
-        {"0x0000ff", "FF0000"}, {"ff6699", "9966FF"},  {"#ff0000", "000000"},  {"red", "000000"},
-        {"-1", "FFFFFF"},       {"0x1234567", "674523"}, {"  ff", "FF0000"}, {"ff0000", "0000FF"},
+        {"0xcc0000", "0000CC"},
+        {"0x000000", "000000"},
+        {"0xffffff", "FFFFFF"},
+        {"ff", "FF0000"},
+        {"0x0000ff", "FF0000"},
+        {"ff6699", "9966FF"},
+        {"#ff0000", "000000"},
+        {"red", "000000"},
+        {"-1", "FFFFFF"},
+        {"0x1234567", "674523"},
+        {"  ff", "FF0000"},
+        {"ff0000", "0000FF"},
         // Limited to the 32-bit signed range whatever the platform's long is.
-        {"-FFFFFFFF", "000000"}, {"7FFFFFFFF", "FFFFFF"}, {"+0x10", "100000"}, {"0x", "000000"},
-        {"", "000000"},          {"\t0XaBc", "BC0A00"}, {"-0x10", "F0FFFF"}, {"0xg1", "000000"},
-        {"80000000", "FFFFFF"},  {"-80000001", "000000"}, {"\n\v\f\rff", "FF0000"}, {"ff zz", "FF0000"},
+        {"-FFFFFFFF", "000000"},
+        {"7FFFFFFFF", "FFFFFF"},
+        {"+0x10", "100000"},
+        {"0x", "000000"},
+        {"", "000000"},
+        {"\t0XaBc", "BC0A00"},
+        {"-0x10", "F0FFFF"},
+        {"0xg1", "000000"},
+        {"80000000", "FFFFFF"},
+        {"-80000001", "000000"},
+        {"\n\v\f\rff", "FF0000"},
+        {"ff zz", "FF0000"},
     };
     ZefaControl control;
     for (const Case& c : cases) {
@@ -88,8 +108,8 @@ TEST(StyleProperties, ColorTextsAndTheirHtmlForms) {
 
 TEST(StyleProperties, EachColorHasItsOwnFields) {
     ZefaControl control;
-    const char* names[] = {"WebStandardTextColor", "WebBackgroundColor", "WebStandardLinkColor",
-                           "WebActiveLinkColor",   "WebVisitedLinkColor", "WebBoldTextColor",
+    const char* names[] = {"WebStandardTextColor", "WebBackgroundColor",    "WebStandardLinkColor",
+                           "WebActiveLinkColor",   "WebVisitedLinkColor",   "WebBoldTextColor",
                            "WebItalicTextColor",   "WebUnderlinedTextColor"};
     const char* values[] = {"0x000001", "0x000002", "0x000003", "0x000004",
                             "0x000005", "0x000006", "0x000007", "0x000008"};

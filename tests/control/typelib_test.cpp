@@ -71,27 +71,32 @@ std::vector<OdlType> ParseOdl(const std::string& source) {
     std::string text = std::regex_replace(source, std::regex("//[^\n]*"), "");
     std::vector<OdlType> types;
     std::regex declaration(R"(\[([^\]]*)\]\s*(library|dispinterface|coclass)\s+(\w+)(?=\s*\{))");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator();
+         ++it) {
         OdlType t;
         std::string attributes = (*it)[1];
         t.keyword = (*it)[2];
         t.name = (*it)[3];
         std::smatch m;
-        if (std::regex_search(attributes, m, std::regex(R"(uuid\(([-0-9A-Fa-f]+)\))"))) t.uuid = "{" + m[1].str() + "}";
+        if (std::regex_search(attributes, m, std::regex(R"(uuid\(([-0-9A-Fa-f]+)\))")))
+            t.uuid = "{" + m[1].str() + "}";
         if (std::regex_search(attributes, m, std::regex(R"re(helpstring\("([^"]*)"\))re"))) t.help = m[1];
         if (std::regex_search(attributes, m, std::regex(R"(version\(([0-9.]+)\))"))) t.version = m[1];
         for (const char* flag : {"hidden", "control", "noncreatable"})
-            if (std::regex_search(attributes, std::regex(std::string("\\b") + flag + "\\b"))) t.flags.insert(flag);
+            if (std::regex_search(attributes, std::regex(std::string("\\b") + flag + "\\b")))
+                t.flags.insert(flag);
         std::size_t end = it->position(0) + it->length(0);
         if (t.keyword == "dispinterface") {
             std::string body = Body(text, end);
             std::size_t split = body.find("methods:");
             std::regex member(R"(\[id\(([^)]+)\)\]\s*(\w+)\s+(\w+)\s*(\(([^)]*)\))?\s*;)");
-            for (auto mi = std::sregex_iterator(body.begin(), body.end(), member); mi != std::sregex_iterator(); ++mi) {
+            for (auto mi = std::sregex_iterator(body.begin(), body.end(), member);
+                 mi != std::sregex_iterator(); ++mi) {
                 OdlMember om;
                 std::string id = (*mi)[1];
                 om.id = id == "DISPID_ABOUTBOX" ? -552 : std::stoi(id);
-                om.kind = static_cast<std::size_t>(mi->position(0)) < split ? MemberKind::Property : MemberKind::Method;
+                om.kind = static_cast<std::size_t>(mi->position(0)) < split ? MemberKind::Property
+                                                                            : MemberKind::Method;
                 om.type = VarTypeOf((*mi)[2]);
                 om.name = (*mi)[3];
                 std::string params = (*mi)[5];
@@ -110,7 +115,8 @@ std::vector<OdlType> ParseOdl(const std::string& source) {
         } else if (t.keyword == "coclass") {
             std::string body = Body(text, end);
             std::regex impl(R"(\[([^\]]*)\]\s*dispinterface\s+(\w+)\s*;)");
-            for (auto ii = std::sregex_iterator(body.begin(), body.end(), impl); ii != std::sregex_iterator(); ++ii)
+            for (auto ii = std::sregex_iterator(body.begin(), body.end(), impl); ii != std::sregex_iterator();
+                 ++ii)
                 t.interfaces.emplace_back((*ii)[2], Words((*ii)[1]));
         }
         types.push_back(t);
@@ -261,7 +267,8 @@ TEST(Dispatch, BindsTheExactNamesAndRefusesNonMembers) {
     VariantInit(&result);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     for (DISPID missing : {0, 131}) {
-        EXPECT_EQ(control.dispatch->Invoke(missing, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, &result, nullptr),
+        EXPECT_EQ(control.dispatch->Invoke(missing, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, &result,
+                                           nullptr),
                   DISP_E_MEMBERNOTFOUND)
             << missing;
     }

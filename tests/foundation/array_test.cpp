@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/AStreamOutput.h"
 #include "foundation/AArray.h"
 #include "foundation/ABitArray.h"
+#include "foundation/AStreamOutput.h"
 
 namespace {
 
@@ -177,14 +177,24 @@ TEST(AArray, SetDataReplacesTheBlock) {
 }
 
 TEST(ABitArray, SetCombinesOnlyTheAddressedBit) {
-    struct Case { uint8_t before; int32_t value, op; uint8_t after; };
+    struct Case {
+        uint8_t before;
+        int32_t value, op;
+        uint8_t after;
+    };
     const Case cases[] = {
-        {0x00, 1, AArray::kAssign, 0x10}, {0xFF, 0, AArray::kAssign, 0xEF},
-        {0xFF, 1, AArray::kAnd, 0xFF},    {0xFF, 0, AArray::kAnd, 0xEF},
-        {0x00, 1, AArray::kOr, 0x10},     {0x00, 0, AArray::kOr, 0x00},
-        {0x00, 1, AArray::kXor, 0x10},    {0x10, 1, AArray::kXor, 0x00},
-        {0xFF, 0, AArray::kXor, 0xFF},    {0x00, 1, 7, 0x00},
-        {0xFF, 0, -1, 0xFF},              {0x00, 42, AArray::kAssign, 0x10},
+        {0x00, 1, AArray::kAssign, 0x10},
+        {0xFF, 0, AArray::kAssign, 0xEF},
+        {0xFF, 1, AArray::kAnd, 0xFF},
+        {0xFF, 0, AArray::kAnd, 0xEF},
+        {0x00, 1, AArray::kOr, 0x10},
+        {0x00, 0, AArray::kOr, 0x00},
+        {0x00, 1, AArray::kXor, 0x10},
+        {0x10, 1, AArray::kXor, 0x00},
+        {0xFF, 0, AArray::kXor, 0xFF},
+        {0x00, 1, 7, 0x00},
+        {0xFF, 0, -1, 0xFF},
+        {0x00, 42, AArray::kAssign, 0x10},
     };
     for (const Case& c : cases) {
         ABitArray bits;
@@ -201,10 +211,16 @@ TEST(ABitArray, SetCombinesOnlyTheAddressedBit) {
 }
 
 TEST(AArray, SetCombinesTheLowEightBits) {
-    struct Case { uint8_t before; int32_t value, op; uint8_t after; };
+    struct Case {
+        uint8_t before;
+        int32_t value, op;
+        uint8_t after;
+    };
     const Case cases[] = {
-        {0x3C, 0x0F, AArray::kAnd, 0x0C}, {0x3C, 0x0F, AArray::kOr, 0x3F},
-        {0x3C, 0x0F, AArray::kXor, 0x33}, {0x3C, 0x1A5, AArray::kAssign, 0xA5},
+        {0x3C, 0x0F, AArray::kAnd, 0x0C},
+        {0x3C, 0x0F, AArray::kOr, 0x3F},
+        {0x3C, 0x0F, AArray::kXor, 0x33},
+        {0x3C, 0x1A5, AArray::kAssign, 0xA5},
         {0x3C, 0x0F, 4, 0x3C},
     };
     for (const Case& c : cases) {
@@ -279,7 +295,10 @@ TEST(ABitArray, FillAgreesWithSettingEveryCell) {
 }
 
 TEST(AArray, CopyRangeCopiesAsManyCellsAsFit) {
-    struct Case { int32_t destStart, sourceStart, n; int copied; };
+    struct Case {
+        int32_t destStart, sourceStart, n;
+        int copied;
+    };
     const Case cases[] = {
         {2, 0, -1, 6}, {0, 12, -1, 4}, {0, 0, 3, 3}, {0, 0, 0, 0}, {0, 0, -2, 0}, {9, 0, -1, 0},
     };
@@ -315,18 +334,22 @@ TEST(AArray, CopyRangeBetweenByteAndBitArraysPassesValuesThroughGetAndSet) {
 }
 
 TEST(AArray, WriteBytesBreaksTheLineAfterEveryEighthLiteral) {
-    struct Case { std::vector<uint8_t> bytes; std::string text; };
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::string text;
+    };
     const Case cases[] = {
         {{0x01, 0xA0, 0xFF}, "0x01, 0xa0, 0xff"},
         {{0}, "0x00"},
         {{1, 2, 3, 4, 5, 6, 7, 8}, "0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08"},
         {{1, 2, 3, 4, 5, 6, 7, 8, 9}, "0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,\n0x09"},
-        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 0x10},
-         "0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,\n0x09, 0x10"},
-        {std::vector<uint8_t>(16, 0xAB), "0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab,\n"
-                                         "0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab"},
-        {std::vector<uint8_t>(17, 0x0C), "0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c,\n"
-                                         "0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c,\n0x0c"},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 0x10}, "0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,\n0x09, 0x10"},
+        {std::vector<uint8_t>(16, 0xAB),
+         "0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab,\n"
+         "0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab, 0xab"},
+        {std::vector<uint8_t>(17, 0x0C),
+         "0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c,\n"
+         "0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c, 0x0c,\n0x0c"},
     };
     for (const Case& c : cases) {
         AArray a;
@@ -369,7 +392,10 @@ TEST(AArray, EachLineIsEndedThroughTheStreamHolder) {
     // A line end is a line feed and a flush: count the flushes.
     struct Counting : std::stringbuf {
         int syncs = 0;
-        int sync() override { ++syncs; return 0; }
+        int sync() override {
+            ++syncs;
+            return 0;
+        }
     } buffer;
     std::ostream stream(&buffer);
     AStreamOutput out(&stream);

@@ -21,9 +21,9 @@ TEST(AConverto, HexToByte) {
         unsigned char expected;
     };
     const Case cases[] = {
-        {'4', '1', 0x41}, {'f', 'F', 0xFF}, {'0', '0', 0x00}, {'a', '9', 0xA9}, {'9', 'a', 0x9A},
-        {'g', '1', '~'},  {'1', '\0', '~'}, {'\0', '1', '~'}, {'G', '0', '~'}, {' ', '1', '~'},
-        {'1', '+', '~'},  {'=', '4', '~'},  {'x', 'x', '~'}, {'\xC1', '1', '~'}, {'1', '\xE6', '~'},
+        {'4', '1', 0x41}, {'f', 'F', 0xFF}, {'0', '0', 0x00}, {'a', '9', 0xA9},   {'9', 'a', 0x9A},
+        {'g', '1', '~'},  {'1', '\0', '~'}, {'\0', '1', '~'}, {'G', '0', '~'},    {' ', '1', '~'},
+        {'1', '+', '~'},  {'=', '4', '~'},  {'x', 'x', '~'},  {'\xC1', '1', '~'}, {'1', '\xE6', '~'},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AConverto::HexToByte(c.high, c.low), c.expected) << c.high << c.low;
@@ -81,7 +81,8 @@ TEST(AConverto, UrlEncodeKeepsOnlyAsciiLettersAndDigits) {
     // Every byte but the letters and digits, locale or not, is escaped.
     for (int byte = 1; byte < 256; ++byte) {
         char text[2] = {static_cast<char>(byte), '\0'};
-        bool keep = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+        bool keep =
+            (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
         char escaped[4];
         std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
         EXPECT_EQ(Encoded(text), keep ? std::string(text) : std::string(escaped)) << byte;

@@ -6,18 +6,20 @@
 #include <sstream>
 
 #include "cgi/ACGI.h"
-#include "foundation/AConverto.h"
-#include "foundation/AStreamOutput.h"
 #include "cgi/AElementPairList.h"
+#include "foundation/AConverto.h"
 #include "foundation/AList.h"
 #include "foundation/APairItem.h"
 #include "foundation/APairList.h"
+#include "foundation/AStreamOutput.h"
 
 namespace {
 
 // A conversion to Base compiles only when Derived holds exactly one Base.
 template <class Derived, class Base>
-constexpr bool kOneCopy = requires(Derived* d) { static_cast<Base*>(d); };
+constexpr bool kOneCopy = requires(Derived* d) {
+    static_cast<Base*>(d);
+};
 
 // Classes that reach each interface again along a second path.
 struct PairAndLink : APairItem, virtual ADataItem, virtual ABaseElement {

@@ -25,7 +25,10 @@ TEST(AList, AtWalksFromFirstAndClampsLowIndexes) {
 }
 
 TEST(AList, TruncateKeepsTheHeadAndDestroysTheRest) {
-    struct Case { int keep; int left; };
+    struct Case {
+        int keep;
+        int left;
+    };
     for (Case c : {Case{2, 2}, Case{7, 5}, Case{5, 5}, Case{0, 0}, Case{-1, 0}}) {
         destroyed = 0;
         AList list;

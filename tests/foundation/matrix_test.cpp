@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/AStreamOutput.h"
 #include "foundation/ABitMatrix.h"
 #include "foundation/AMatrix.h"
+#include "foundation/AStreamOutput.h"
 
 namespace {
 
@@ -127,16 +127,15 @@ TEST(ABitMatrix, RowIndexFollowsChangesMadeThroughTheList) {
 }
 
 TEST(AMatrix, ClipRect) {
-    struct Case { int32_t x, y, w, h, cx, cy, cw, ch; };
+    struct Case {
+        int32_t x, y, w, h, cx, cy, cw, ch;
+    };
     const Case cases[] = {
-        {-1, 5, 3, 3, 0, 0, 3, 3},      // a negative corner moves both to 0
-        {2, -1, 3, 3, 0, 0, 3, 3},
-        {0, 9, 3, -1, 0, 4, 3, 0},      // y past the bottom
-        {0, 0, -1, -1, 0, 0, 16, 4},
-        {10, 1, 20, 10, 10, 1, 6, 3},
-        {20, 0, 5, 1, 20, 0, -4, 1},    // starting right of the matrix
-        {1, 1, 2, 2, 1, 1, 2, 2},
-        {INT32_MAX, 0, INT32_MAX, 1, INT32_MAX, 0, 16 - INT32_MAX, 1},
+        {-1, 5, 3, 3, 0, 0, 3, 3},                                    // a negative corner moves both to 0
+        {2, -1, 3, 3, 0, 0, 3, 3},        {0, 9, 3, -1, 0, 4, 3, 0},  // y past the bottom
+        {0, 0, -1, -1, 0, 0, 16, 4},      {10, 1, 20, 10, 10, 1, 6, 3},
+        {20, 0, 5, 1, 20, 0, -4, 1},  // starting right of the matrix
+        {1, 1, 2, 2, 1, 1, 2, 2},         {INT32_MAX, 0, INT32_MAX, 1, INT32_MAX, 0, 16 - INT32_MAX, 1},
         {0, 2, 1, INT32_MAX, 0, 2, 1, 2},
     };
     ABitMatrix m;

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/AStreamOutput.h"
 #include "foundation/APairItem.h"
+#include "foundation/AStreamOutput.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST(APairItem, WriteToObeysTheMarks) {
         {"a", "a b", q | e, "a=\"a%20b\""},
         {"a", "", 0, "a="},
         {"a", "", q, "a=\"\""},
-        {"a", nullptr, q | e, "a"},     // a pair without a value is its bare name
+        {"a", nullptr, q | e, "a"},  // a pair without a value is its bare name
         {"", "v", 0, "=v"},
         {"n m", "\"<&>\"", q, "n m=\"\"<&>\"\""},  // nothing escaped, the name never encoded
         {"a", "\xE9=&+", e, "a=%E9%3D%26%2B"},

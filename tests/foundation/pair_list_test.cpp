@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/AStreamOutput.h"
 #include "cgi/AElementPairList.h"
-#include "foundation/internal/APairIndex.h"
 #include "foundation/APairList.h"
+#include "foundation/AStreamOutput.h"
+#include "foundation/internal/APairIndex.h"
 #include "tests/support/crafted_names.h"
 
 namespace {
@@ -21,7 +21,8 @@ namespace {
 std::vector<std::string> Pairs(const APairList& list) {
     std::vector<std::string> all;
     for (APairItem* item = list.FirstPair(); item != nullptr; item = item->NextPair()) {
-        all.push_back(std::string(item->name()) + (item->value() != nullptr ? "=" + std::string(item->value()) : ""));
+        all.push_back(std::string(item->name()) +
+                      (item->value() != nullptr ? "=" + std::string(item->value()) : ""));
     }
     return all;
 }
@@ -128,10 +129,10 @@ TEST(APairList, FindItemMatchesExactlyOrByPrefixOrSubstring) {
         APairItem* found;
     };
     const Case cases[] = {
-        {"name", false, false, name},      {"Name", false, false, nullptr}, {"na", false, false, nullptr},
-        {"na", true, false, name},         {"am", true, false, nullptr},    {"am", false, true, name},
-        {"less", false, true, nameless},   {"less", true, false, nullptr},  {"her", true, true, other},
-        {"nameless", true, false, nameless}, {"", true, false, name},       {"x", true, true, nullptr},
+        {"name", false, false, name},        {"Name", false, false, nullptr}, {"na", false, false, nullptr},
+        {"na", true, false, name},           {"am", true, false, nullptr},    {"am", false, true, name},
+        {"less", false, true, nameless},     {"less", true, false, nullptr},  {"her", true, true, other},
+        {"nameless", true, false, nameless}, {"", true, false, name},         {"x", true, true, nullptr},
         {"namex", true, false, nullptr},
     };
     for (const Case& c : cases) {
@@ -213,7 +214,8 @@ TEST(APairList, WalksEndAtTheFirstNodeOfAnotherType) {
     EXPECT_EQ(list.FindItem("b", nullptr, true, true), nullptr);
     EXPECT_EQ(list.FindValue("b"), nullptr);
     EXPECT_EQ(list.FirstPair()->NextPair(), nullptr);
-    EXPECT_EQ(WriteListOf(list, ",", INT32_MAX, false, false), "a=1");  // no separator before the foreign node
+    EXPECT_EQ(WriteListOf(list, ",", INT32_MAX, false, false),
+              "a=1");               // no separator before the foreign node
     EXPECT_EQ(list.At(2), hidden);  // the plain list still holds it
     EXPECT_EQ(list.Last(), hidden);
     // Add sees what the walk sees: no b, so a new one is appended after the end.
@@ -326,7 +328,8 @@ TEST(APairIndex, NamesCraftedAgainstAFixedHashSpreadOverTheTable) {
     // And the list finds each of them, first of its name.
     APairList list;
     for (const std::string& name : names) ASSERT_NE(list.Add(name.c_str(), "1"), nullptr);
-    for (std::size_t i = 0; i < names.size(); i += 97) EXPECT_EQ(list.FindItem(names[i].c_str()), list.At(static_cast<int32_t>(i)));
+    for (std::size_t i = 0; i < names.size(); i += 97)
+        EXPECT_EQ(list.FindItem(names[i].c_str()), list.At(static_cast<int32_t>(i)));
     EXPECT_EQ(list.Add(names[5].c_str(), "1"), nullptr);
 }
 

@@ -104,7 +104,10 @@ TEST(ACanvas, MoveToIgnoresPointsOutside) {
 }
 
 TEST(ACanvas, LinesStepTheMinorCoordinateLate) {
-    struct Case { int32_t x1, y1; Points points; };
+    struct Case {
+        int32_t x1, y1;
+        Points points;
+    };
     const Case cases[] = {
         {10, 3, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 2}, {10, 3}}},
         {3, 10, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 7}, {2, 8}, {2, 9}, {3, 10}}},
@@ -126,8 +129,8 @@ TEST(ACanvas, LinesStepTheMinorCoordinateLate) {
 TEST(ACanvas, LinesRunTheSameWayInEveryOctant) {
     // The line from a start point is the mirror image of the one from the
     // origin: the same late steps, counted from the start.
-    const std::vector<std::pair<int32_t, int32_t>> shallow = {
-        {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 2}, {10, 3}};
+    const std::vector<std::pair<int32_t, int32_t>> shallow = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1},
+                                                              {6, 1}, {7, 2}, {8, 2}, {9, 2}, {10, 3}};
     for (int32_t sx : {1, -1}) {
         for (int32_t sy : {1, -1}) {
             for (bool steep : {false, true}) {

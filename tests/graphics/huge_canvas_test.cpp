@@ -62,7 +62,8 @@ TEST(HugeCanvas, SizingBeyondMemoryLeavesRowsWithoutStorage) {
             CHECK(canvas.bitmap.height == 32767);
             CHECK(canvas.bitmap.width == kWidest);
             bool storage = false;
-            for (int32_t y = 0; y < canvas.bitmap.height; ++y) storage |= canvas.bitmap.Row(y)->data != nullptr;
+            for (int32_t y = 0; y < canvas.bitmap.height; ++y)
+                storage |= canvas.bitmap.Row(y)->data != nullptr;
             CHECK(!storage);
 
             // Drawing is accepted inside the canvas and stores nothing.
@@ -80,8 +81,8 @@ TEST(HugeCanvas, SizingBeyondMemoryLeavesRowsWithoutStorage) {
             std::string rows;
             for (int y = 0; y < 32766; ++y) rows += ",\n";
             CHECK(tally.head == std::string(kHeader) + "#define xbitmap_width " + std::to_string(kWidest) +
-                                    "\n#define xbitmap_height 32767\nstatic char xbitmap_bits[] = {\n" + rows +
-                                    "\n};\n");
+                                    "\n#define xbitmap_height 32767\nstatic char xbitmap_bits[] = {\n" +
+                                    rows + "\n};\n");
 
             // The same canvas is usable again at a size that fits.
             tally.head.clear();
@@ -124,7 +125,8 @@ TEST(HugeCanvas, RowsThatCouldNotGrowKeepWhatTheyHad) {
             engine.out = &stream;
             canvas.WriteXbmResponse(&engine);
             CHECK(canvas.bitmap.width == 2147483552);  // rounded up to whole bytes
-            CHECK(tally.head == std::string(kHeader) + "#define xbitmap_width 2147483552"
+            CHECK(tally.head == std::string(kHeader) +
+                                    "#define xbitmap_width 2147483552"
                                     "\n#define xbitmap_height 4\nstatic char xbitmap_bits[] = {\n"
                                     "0x00, 0x00,\n0x00, 0x02,\n,\n\n};\n");
         }

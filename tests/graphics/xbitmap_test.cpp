@@ -73,7 +73,10 @@ TEST(AXBitmap, MatrixWithoutRowsIsAnEmptyImage) {
 }
 
 TEST(AXBitmap, HotSpotLinesOnlyWhenBothCoordinatesAreSet) {
-    struct Case { int32_t hotX, hotY; std::string defines; };
+    struct Case {
+        int32_t hotX, hotY;
+        std::string defines;
+    };
     const Case cases[] = {
         {3, 4, "#define xbitmap_hot_x 3\n#define xbitmap_hot_y 4\n"},
         {0, 0, "#define xbitmap_hot_x 0\n#define xbitmap_hot_y 0\n"},
@@ -84,9 +87,8 @@ TEST(AXBitmap, HotSpotLinesOnlyWhenBothCoordinatesAreSet) {
         Image image(8, 1);
         image.writer.hotX = c.hotX;
         image.writer.hotY = c.hotY;
-        EXPECT_EQ(image.Write(),
-                  "#define xbitmap_width 8\n#define xbitmap_height 1\n" + c.defines +
-                      "static char xbitmap_bits[] = {\n0x00\n};\n")
+        EXPECT_EQ(image.Write(), "#define xbitmap_width 8\n#define xbitmap_height 1\n" + c.defines +
+                                     "static char xbitmap_bits[] = {\n0x00\n};\n")
             << c.hotX << "," << c.hotY;
     }
 }

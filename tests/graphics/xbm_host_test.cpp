@@ -33,7 +33,8 @@ struct Response {
 Response RunAsCgi(const std::string& folder, const std::string& name, const std::string& body) {
     const std::string path = folder + "/" + name + ".cgi";
     const std::string results = path + ".results";
-    std::ofstream(path, std::ios::binary) << "#!" ZEFA_BIN_DIR "/zefa-host --results=" << results << "\n" << body;
+    std::ofstream(path, std::ios::binary) << "#!" ZEFA_BIN_DIR "/zefa-host --results=" << results << "\n"
+                                          << body;
     chmod(path.c_str(), 0755);
     const xbm_readers::Finished run = xbm_readers::RunCommand(
         "cd " + folder + " && env -i GATEWAY_INTERFACE=CGI/1.1 REQUEST_METHOD=GET QUERY_STRING= ./" + name +
@@ -81,11 +82,12 @@ INSTANTIATE_TEST_SUITE_P(Pictures, XbmThroughHost,
 TEST(XbmThroughHostEmpty, NeverSizedCanvasIsAnImageOfNoPixels) {
     xbm_readers::Folder folder;
     ASSERT_FALSE(folder.path().empty());
-    const Response response =
-        RunAsCgi(folder.path(), "unsized", "SetPen 0, 0\nInitXBM\nSetPen 0, 0\nDrawTo 0, 0\nMovePen 0, 0\nOutXBM\n");
+    const Response response = RunAsCgi(
+        folder.path(), "unsized", "SetPen 0, 0\nInitXBM\nSetPen 0, 0\nDrawTo 0, 0\nMovePen 0, 0\nOutXBM\n");
     ASSERT_EQ(response.status, 0) << response.results;
-    EXPECT_EQ(response.results,
-              "SetPen = False\nInitXBM = True\nSetPen = False\nDrawTo = False\nMovePen = True\nOutXBM = True\n");
+    EXPECT_EQ(
+        response.results,
+        "SetPen = False\nInitXBM = True\nSetPen = False\nDrawTo = False\nMovePen = True\nOutXBM = True\n");
     EXPECT_EQ(response.out, std::string(kHeader) +
                                 "#define xbitmap_width 0\n#define xbitmap_height 0\n"
                                 "static char xbitmap_bits[] = {\n};\n");

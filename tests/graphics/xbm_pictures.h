@@ -106,7 +106,7 @@ inline std::vector<std::pair<int32_t, int32_t>> ShallowSteps() {
 inline std::vector<Picture> Pictures() {
     std::vector<Picture> pictures;
 
-    {   // A star: from the centre ten pixels in each of the eight compass directions.
+    {  // A star: from the centre ten pixels in each of the eight compass directions.
         Picture p{"star", {{Call::kSize, 32, 32}}, 32, 32, {}};
         for (int32_t dx = -1; dx <= 1; ++dx) {
             for (int32_t dy = -1; dy <= 1; ++dy) {
@@ -118,7 +118,7 @@ inline std::vector<Picture> Pictures() {
         }
         pictures.push_back(p);
     }
-    {   // One shallow and one steep line into each quadrant.
+    {  // One shallow and one steep line into each quadrant.
         Picture p{"octants", {{Call::kSize, 41, 41}}, 48, 41, {}};
         for (int32_t sx : {1, -1}) {
             for (int32_t sy : {1, -1}) {
@@ -134,7 +134,7 @@ inline std::vector<Picture> Pictures() {
         }
         pictures.push_back(p);
     }
-    {   // Single pixels: the corners, both sides of a byte boundary, and
+    {  // Single pixels: the corners, both sides of a byte boundary, and
         // attempts outside, which set nothing.
         Picture p{"pixels", {{Call::kSize, 16, 5}}, 16, 5, {}};
         for (auto [x, y] : std::vector<std::pair<int32_t, int32_t>>{
@@ -144,28 +144,49 @@ inline std::vector<Picture> Pictures() {
         }
         pictures.push_back(p);
     }
-    {   // A canvas 10 wide is written 16 wide; nothing reaches columns 10 to 15.
+    {  // A canvas 10 wide is written 16 wide; nothing reaches columns 10 to 15.
         Picture p{"narrow",
-                  {{Call::kSize, 10, 3}, {Call::kPen, 9, 2}, {Call::kPen, 0, 0}, {Call::kMove, 0, 1},
-                   {Call::kDraw, 9, 1}, {Call::kPen, 12, 0}, {Call::kDraw, 15, 2}},
-                  16, 3, {{9, 2}, {0, 0}}};
+                  {{Call::kSize, 10, 3},
+                   {Call::kPen, 9, 2},
+                   {Call::kPen, 0, 0},
+                   {Call::kMove, 0, 1},
+                   {Call::kDraw, 9, 1},
+                   {Call::kPen, 12, 0},
+                   {Call::kDraw, 15, 2}},
+                  16,
+                  3,
+                  {{9, 2}, {0, 0}}};
         for (int32_t x = 0; x <= 9; ++x) p.set.insert({x, 1});
         pictures.push_back(p);
     }
-    {   // 72 wide: nine bytes a row, the last one on a line of its own.
+    {  // 72 wide: nine bytes a row, the last one on a line of its own.
         Picture p{"wide72",
-                  {{Call::kSize, 72, 4}, {Call::kMove, 0, 0}, {Call::kDraw, 71, 0}, {Call::kPen, 64, 1},
-                   {Call::kPen, 71, 3}, {Call::kMove, 60, 0}, {Call::kDraw, 63, 3}},
-                  72, 4, {{64, 1}, {71, 3}}};
+                  {{Call::kSize, 72, 4},
+                   {Call::kMove, 0, 0},
+                   {Call::kDraw, 71, 0},
+                   {Call::kPen, 64, 1},
+                   {Call::kPen, 71, 3},
+                   {Call::kMove, 60, 0},
+                   {Call::kDraw, 63, 3}},
+                  72,
+                  4,
+                  {{64, 1}, {71, 3}}};
         for (int32_t x = 0; x <= 71; ++x) p.set.insert({x, 0});
         for (int32_t k = 0; k <= 3; ++k) p.set.insert({60 + k, k});
         pictures.push_back(p);
     }
-    {   // A frame and its diagonal on a larger image.
+    {  // A frame and its diagonal on a larger image.
         Picture p{"frame",
-                  {{Call::kSize, 200, 100}, {Call::kMove, 0, 0}, {Call::kDraw, 199, 0}, {Call::kDraw, 199, 99},
-                   {Call::kDraw, 0, 99}, {Call::kDraw, 0, 0}, {Call::kDraw, 99, 99}},
-                  200, 100, {}};
+                  {{Call::kSize, 200, 100},
+                   {Call::kMove, 0, 0},
+                   {Call::kDraw, 199, 0},
+                   {Call::kDraw, 199, 99},
+                   {Call::kDraw, 0, 99},
+                   {Call::kDraw, 0, 0},
+                   {Call::kDraw, 99, 99}},
+                  200,
+                  100,
+                  {}};
         for (int32_t x = 0; x < 200; ++x) {
             p.set.insert({x, 0});
             p.set.insert({x, 99});
@@ -177,16 +198,24 @@ inline std::vector<Picture> Pictures() {
         }
         pictures.push_back(p);
     }
-    {   // The eight-by-eight diagonal.
+    {  // The eight-by-eight diagonal.
         Picture p{"diagonal", {{Call::kSize, 8, 8}, {Call::kPen, 0, 0}, {Call::kDraw, 7, 7}}, 8, 8, {}};
         for (int32_t k = 0; k < 8; ++k) p.set.insert({k, k});
         pictures.push_back(p);
     }
-    {   // The worked example lines, and a pen left outside by a smaller size.
+    {  // The worked example lines, and a pen left outside by a smaller size.
         Picture p{"examples",
-                  {{Call::kSize, 20, 20}, {Call::kPen, 15, 0}, {Call::kSize, 12, 12}, {Call::kDraw, 5, 0},
-                   {Call::kMove, 0, 1}, {Call::kDraw, 10, 4}, {Call::kMove, 0, 2}, {Call::kDraw, 10, 3}},
-                  16, 12, {}};
+                  {{Call::kSize, 20, 20},
+                   {Call::kPen, 15, 0},
+                   {Call::kSize, 12, 12},
+                   {Call::kDraw, 5, 0},
+                   {Call::kMove, 0, 1},
+                   {Call::kDraw, 10, 4},
+                   {Call::kMove, 0, 2},
+                   {Call::kDraw, 10, 3}},
+                  16,
+                  12,
+                  {}};
         for (int32_t x = 5; x <= 11; ++x) p.set.insert({x, 0});
         for (auto [u, v] : ShallowSteps()) p.set.insert({u, 1 + v});
         for (int32_t x = 0; x <= 9; ++x) p.set.insert({x, 2});

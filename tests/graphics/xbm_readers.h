@@ -77,7 +77,8 @@ inline Decoded ParsePbm(const std::string& pbm) {
     const auto number = [&] {
         skipSpace();
         int value = 0;
-        while (at < pbm.size() && std::isdigit(static_cast<unsigned char>(pbm[at]))) value = value * 10 + (pbm[at++] - '0');
+        while (at < pbm.size() && std::isdigit(static_cast<unsigned char>(pbm[at])))
+            value = value * 10 + (pbm[at++] - '0');
         return value;
     };
     if (pbm.size() < 2 || pbm[0] != 'P' || (pbm[1] != '1' && pbm[1] != '4')) {
@@ -183,7 +184,8 @@ inline Decoded Decode(const Reader& reader, const std::string& path) {
     Decoded image;
     if (run.status != 0) {
         image.error = std::string(reader.name) + " could not read the image (exit status " +
-                      std::to_string(run.status) + "; is it installed? see scripts/install-deps.sh):\n" + run.err;
+                      std::to_string(run.status) + "; is it installed? see scripts/install-deps.sh):\n" +
+                      run.err;
         return image;
     }
     image = reader.pbm ? ParsePbm(run.out) : ParsePillow(run.out);

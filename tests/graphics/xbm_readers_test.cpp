@@ -44,11 +44,11 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<int, int>>& info) {
            xbm_pictures::Pictures()[static_cast<size_t>(std::get<1>(info.param))].name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, XbmReaders,
-    testing::Combine(testing::Range(0, static_cast<int>(std::size(kReaders))),
-                     testing::Range(0, static_cast<int>(xbm_pictures::Pictures().size()))),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Pictures, XbmReaders,
+                         testing::Combine(testing::Range(0, static_cast<int>(std::size(kReaders))),
+                                          testing::Range(0,
+                                                         static_cast<int>(xbm_pictures::Pictures().size()))),
+                         CaseName);
 
 // The pictures' own expectations hold on the canvas's pixel store, columns
 // past the canvas included, and the response is the image behind its header.
@@ -70,8 +70,8 @@ TEST(XbmPictures, CanvasHoldsExactlyThePixelsOfEachPicture) {
         std::ostringstream response;
         engine.out = &response;
         canvas.WriteXbmResponse(&engine);
-        EXPECT_EQ(response.str(),
-                  "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: image/x-xbitmap\n\n" + ImageText(picture))
+        EXPECT_EQ(response.str(), "HTTP/1.0 200 OK\nMIME-version: 1.0\nContent-Type: image/x-xbitmap\n\n" +
+                                      ImageText(picture))
             << picture.name;
     }
 }
@@ -79,7 +79,8 @@ TEST(XbmPictures, CanvasHoldsExactlyThePixelsOfEachPicture) {
 TEST(XbmPictures, ScriptsCallTheDrawingMembers) {
     const Picture diagonal = xbm_pictures::Pictures()[6];
     ASSERT_EQ(diagonal.name, "diagonal");
-    EXPECT_EQ(xbm_pictures::Script(diagonal), "InitXBM\nSetCanvasSize 8, 8\nSetPen 0, 0\nDrawTo 7, 7\nOutXBM\n");
+    EXPECT_EQ(xbm_pictures::Script(diagonal),
+              "InitXBM\nSetCanvasSize 8, 8\nSetPen 0, 0\nDrawTo 7, 7\nOutXBM\n");
 }
 
 }  // namespace

@@ -18,23 +18,20 @@
 
 // Class objects of this image's factories, as the module hands them out.
 struct ImageClasses : IClassObjectSource {
-    HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) override
-    {
+    HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) override {
         return AfxDllGetClassObject(clsid, iid, object);
     }
 };
 
 class PageTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         front().ClearQueue();
         front().ClearRuns();
         front().ClearMessages();
         control = NewControl();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (control) control->Release();
         front().ClearQueue();
         front().ClearMessages();
@@ -42,10 +39,10 @@ protected:
 
     static CHeadlessFrontEnd& front() { return GetHeadlessFrontEnd(); }
 
-    static IDispatch* NewControl()
-    {
+    static IDispatch* NewControl() {
         IClassFactory* factory = nullptr;
-        EXPECT_EQ(AfxDllGetClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+        EXPECT_EQ(AfxDllGetClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+                  S_OK);
         IDispatch* d = nullptr;
         EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&d)), S_OK);
         factory->Release();
@@ -57,15 +54,13 @@ protected:
         return d;
     }
 
-    static DISPID Id(IDispatch* d, const char* name)
-    {
+    static DISPID Id(IDispatch* d, const char* name) {
         DISPID id = DISPID_UNKNOWN;
         EXPECT_EQ(d->GetIDsOfNames(&name, 1, &id), S_OK) << name;
         return id;
     }
     // A property as text (numbers in decimal).
-    static std::string Get(IDispatch* d, const char* name)
-    {
+    static std::string Get(IDispatch* d, const char* name) {
         DISPPARAMS none{nullptr, nullptr, 0, 0};
         VARIANT v;
         VariantInit(&v);
@@ -75,15 +70,13 @@ protected:
         VariantClear(&v);
         return text;
     }
-    static void Put(IDispatch* d, const char* name, VARIANT value)
-    {
+    static void Put(IDispatch* d, const char* name, VARIANT value) {
         DISPID named = DISPID_PROPERTYPUT;
         DISPPARAMS params{&value, &named, 1, 1};
         EXPECT_EQ(d->Invoke(Id(d, name), DISPATCH_PROPERTYPUT, &params, nullptr, nullptr), S_OK) << name;
         VariantClear(&value);
     }
-    static bool TakeModified(IDispatch* d)
-    {
+    static bool TakeModified(IDispatch* d) {
         IPersistStoredState* persist = nullptr;
         d->QueryInterface(IID_IPersistStoredState, reinterpret_cast<void**>(&persist));
         bool dirty = persist->IsDirty() == S_OK;
@@ -95,8 +88,7 @@ protected:
     // Runs the frame on the control; script drives it (the frame's run
     // takes the first queued script, a palette or file dialog it opens the
     // next ones).
-    int32_t RunFrame(CHeadlessFrontEnd::Script script)
-    {
+    int32_t RunFrame(CHeadlessFrontEnd::Script script) {
         front().Queue(std::move(script));
         IUnknown* object = control;
         CPropertyFrame frame("Zefa Control Properties", {object}, classes);
@@ -106,14 +98,12 @@ protected:
     }
 
     // Reading through the scripted actions, failing the test on a refusal.
-    static COLORREF Pixel(CWnd& active, int32_t x, int32_t y)
-    {
+    static COLORREF Pixel(CWnd& active, int32_t x, int32_t y) {
         COLORREF c = CLR_INVALID;
         EXPECT_EQ(ScriptReadPixel(active, CPoint(x, y), &c), "");
         return c;
     }
-    static std::string Text(CWnd& active, int32_t id)
-    {
+    static std::string Text(CWnd& active, int32_t id) {
         std::string text;
         EXPECT_EQ(ScriptReadText(active, id, &text), "");
         return text;

@@ -11,8 +11,7 @@ namespace {
 
 using Frame = PageTest;
 
-TEST_F(Frame, TheControlListsThreePagesGeneralFirst)
-{
+TEST_F(Frame, TheControlListsThreePagesGeneralFirst) {
     IPropertyPageList* list = nullptr;
     ASSERT_EQ(control->QueryInterface(IID_IPropertyPageList, reinterpret_cast<void**>(&list)), S_OK);
     const CLSID* pages = nullptr;
@@ -28,12 +27,12 @@ TEST_F(Frame, TheControlListsThreePagesGeneralFirst)
     list->Release();
 }
 
-TEST_F(Frame, ShowsTabsAndButtonsActivatesPagesWhenShownAndDestroysThemOnClose)
-{
+TEST_F(Frame, ShowsTabsAndButtonsActivatesPagesWhenShownAndDestroysThemOnClose) {
     const int32_t objectsBefore = CModuleState::LiveObjects();
     int32_t result = RunFrame([&](CModalSession& s) {
         CWnd& w = s.ModalWindow();
-        EXPECT_EQ(CModuleState::LiveObjects(), objectsBefore + 3) << "three pages made through their factories";
+        EXPECT_EQ(CModuleState::LiveObjects(), objectsBefore + 3)
+            << "three pages made through their factories";
         EXPECT_STREQ(w.GetWindowTextPtr(), "Zefa Control Properties");
         CWnd* tabs = w.GetDlgItem(kPropertyFrameTabsId);
         ASSERT_NE(tabs, nullptr);
@@ -60,8 +59,7 @@ TEST_F(Frame, ShowsTabsAndButtonsActivatesPagesWhenShownAndDestroysThemOnClose)
     EXPECT_EQ(CModuleState::LiveObjects(), objectsBefore) << "the pages are gone";
 }
 
-TEST_F(Frame, CancelWritesNothingAndOkAppliesToEverySelectedControl)
-{
+TEST_F(Frame, CancelWritesNothingAndOkAppliesToEverySelectedControl) {
     IDispatch* second = NewControl();
     Put(second, "WebPageHeader", VariantFromText("second.htmf"));
     TakeModified(second);
@@ -97,16 +95,14 @@ TEST_F(Frame, CancelWritesNothingAndOkAppliesToEverySelectedControl)
 struct TestSite : CControlSite {
     using CControlSite::CControlSite;
     int frames = 0;
-    HRESULT ShowPropertyFrame(const char* name, IUnknown* const* objects, uint32_t count) override
-    {
+    HRESULT ShowPropertyFrame(const char* name, IUnknown* const* objects, uint32_t count) override {
         ++frames;
         EXPECT_STREQ(name, "Zefa Control");
         return CControlSite::ShowPropertyFrame(name, objects, count);
     }
 };
 
-TEST_F(Frame, ThePropertiesVerbAsksTheSiteForTheFrame)
-{
+TEST_F(Frame, ThePropertiesVerbAsksTheSiteForTheFrame) {
     ISitedObject* sited = nullptr;
     ASSERT_EQ(control->QueryInterface(IID_ISitedObject, reinterpret_cast<void**>(&sited)), S_OK);
     EXPECT_EQ(sited->DoVerb(OLEIVERB_PROPERTIES), E_UNEXPECTED) << "no site, no frame";

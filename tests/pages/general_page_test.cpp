@@ -13,20 +13,19 @@ namespace {
 using GeneralPage = PageTest;
 
 // Every pixel of swatch (0 to 7) has color.
-void ExpectSwatch(CWnd& active, int32_t swatch, COLORREF color)
-{
+void ExpectSwatch(CWnd& active, int32_t swatch, COLORREF color) {
     const CPoint o = CZefaPropPage::SwatchOrigin(swatch);
     CPixelSurface& surface = *ScriptTarget(active).GetSurface();
     for (int32_t x = o.x; x < o.x + 36; ++x)
-        for (int32_t y = o.y; y < o.y + 12; ++y) ASSERT_EQ(surface.Pixel(x, y), color) << swatch << ": " << x << "," << y;
+        for (int32_t y = o.y; y < o.y + 12; ++y)
+            ASSERT_EQ(surface.Pixel(x, y), color) << swatch << ": " << x << "," << y;
     // Just outside: the page's background.
     EXPECT_EQ(surface.Pixel(o.x - 1, o.y), kDialogFaceColor);
     EXPECT_EQ(surface.Pixel(o.x + 36, o.y + 11), kDialogFaceColor);
     EXPECT_EQ(surface.Pixel(o.x, o.y + 12), kDialogFaceColor);
 }
 
-TEST_F(GeneralPage, FillsFromTheControlAndPaintsTheEightSwatchesAtTheirPixels)
-{
+TEST_F(GeneralPage, FillsFromTheControlAndPaintsTheEightSwatchesAtTheirPixels) {
     Put(control, "WebItalicTextColor", VariantFromText("ff6699"));
     Put(control, "WebVisitedLinkColor", VariantFromText("zz"));
     Put(control, "WebBoldTextColor", VariantFromText("123456789"));
@@ -41,13 +40,13 @@ TEST_F(GeneralPage, FillsFromTheControlAndPaintsTheEightSwatchesAtTheirPixels)
         EXPECT_EQ(Text(w, IDC_BACKGROUND_COLOR), "0xffffff");
         EXPECT_EQ(Text(w, IDC_LEFT_MARGIN), "-1");
         EXPECT_EQ(Text(w, IDC_RIGHT_MARGIN), "25");
-        ExpectSwatch(w, 0, RGB(0, 0, 0));               // "0x000000": black at 126, 29
-        ExpectSwatch(w, 1, 0xff6699);                    // red 0x99, green 0x66, blue 0xff
-        ExpectSwatch(w, 2, 0xffffff);                    // 0x123456789 saturates at 0x7fffffff
+        ExpectSwatch(w, 0, RGB(0, 0, 0));  // "0x000000": black at 126, 29
+        ExpectSwatch(w, 1, 0xff6699);      // red 0x99, green 0x66, blue 0xff
+        ExpectSwatch(w, 2, 0xffffff);      // 0x123456789 saturates at 0x7fffffff
         ExpectSwatch(w, 3, 0);
-        ExpectSwatch(w, 4, RGB(0, 0, 0xcc));             // "0xcc0000": blue 0xcc, no green or red
+        ExpectSwatch(w, 4, RGB(0, 0, 0xcc));  // "0xcc0000": blue 0xcc, no green or red
         ExpectSwatch(w, 5, RGB(0, 0, 0xcc));
-        ExpectSwatch(w, 6, 0);                           // no hex digits: black
+        ExpectSwatch(w, 6, 0);  // no hex digits: black
         ExpectSwatch(w, 7, RGB(0xff, 0xff, 0xff));
         EXPECT_EQ(Pixel(w, 126, 29), 0u);
         EXPECT_EQ(Pixel(w, 300, 29), RGB(0, 0, 0xcc));
@@ -56,13 +55,12 @@ TEST_F(GeneralPage, FillsFromTheControlAndPaintsTheEightSwatchesAtTheirPixels)
     });
 }
 
-TEST_F(GeneralPage, SwatchesStandWhereTheirHiddenEditsStand)
-{
+TEST_F(GeneralPage, SwatchesStandWhereTheirHiddenEditsStand) {
     RunFrame([](CModalSession& s) {
         CWnd& page = ScriptTarget(s.ModalWindow());
-        const int32_t edits[] = {IDC_STANDARD_TEXT_COLOR, IDC_ITALIC_TEXT_COLOR, IDC_BOLD_TEXT_COLOR,
+        const int32_t edits[] = {IDC_STANDARD_TEXT_COLOR,   IDC_ITALIC_TEXT_COLOR,   IDC_BOLD_TEXT_COLOR,
                                  IDC_UNDERLINED_TEXT_COLOR, IDC_STANDARD_LINK_COLOR, IDC_ACTIVE_LINK_COLOR,
-                                 IDC_VISITED_LINK_COLOR, IDC_BACKGROUND_COLOR};
+                                 IDC_VISITED_LINK_COLOR,    IDC_BACKGROUND_COLOR};
         for (int32_t i = 0; i < 8; ++i) {
             CWnd* edit = page.GetDlgItem(edits[i]);
             ASSERT_NE(edit, nullptr);
@@ -77,8 +75,7 @@ TEST_F(GeneralPage, SwatchesStandWhereTheirHiddenEditsStand)
     });
 }
 
-TEST_F(GeneralPage, ChoosingACellWritesShortHexRepaintsTheSwatchAndApplyingSendsIt)
-{
+TEST_F(GeneralPage, ChoosingACellWritesShortHexRepaintsTheSwatchAndApplyingSendsIt) {
     int32_t paletteRuns = 0;
     RunFrame([&](CModalSession& s) {
         CWnd& w = s.ModalWindow();
@@ -103,8 +100,7 @@ TEST_F(GeneralPage, ChoosingACellWritesShortHexRepaintsTheSwatchAndApplyingSends
     EXPECT_TRUE(TakeModified(control));
 }
 
-TEST_F(GeneralPage, CancellingThePaletteKeepsTheColorButRewritesTheEditShortAndMarksModified)
-{
+TEST_F(GeneralPage, CancellingThePaletteKeepsTheColorButRewritesTheEditShortAndMarksModified) {
     RunFrame([&](CModalSession& s) {
         CWnd& w = s.ModalWindow();
         front().Queue([](CModalSession& palette) {
@@ -120,8 +116,7 @@ TEST_F(GeneralPage, CancellingThePaletteKeepsTheColorButRewritesTheEditShortAndM
     EXPECT_EQ(Get(control, "WebBoldTextColor"), "0");
 }
 
-TEST_F(GeneralPage, APaletteOnTheSwatchColorAndTheBackgroundButton)
-{
+TEST_F(GeneralPage, APaletteOnTheSwatchColorAndTheBackgroundButton) {
     Put(control, "WebBackgroundColor", VariantFromText("0xcc0000"));
     RunFrame([&](CModalSession& s) {
         CWnd& w = s.ModalWindow();
@@ -141,8 +136,7 @@ TEST_F(GeneralPage, APaletteOnTheSwatchColorAndTheBackgroundButton)
     EXPECT_EQ(front().Runs()[0].caption, "Web-Safe Color Pallette");
 }
 
-TEST_F(GeneralPage, MarginsTakeDigitsOnlyAsTypedAndTravelAsNumbers)
-{
+TEST_F(GeneralPage, MarginsTakeDigitsOnlyAsTypedAndTravelAsNumbers) {
     RunFrame([&](CModalSession& s) {
         CWnd& w = s.ModalWindow();
         EXPECT_EQ(ScriptType(w, IDC_LEFT_MARGIN, "-5"), "edit 222 takes digits only");
@@ -155,8 +149,7 @@ TEST_F(GeneralPage, MarginsTakeDigitsOnlyAsTypedAndTravelAsNumbers)
     EXPECT_EQ(Get(control, "WebBodyRightMargin"), "-1");
 }
 
-TEST_F(GeneralPage, AMarginTheIntegerCannotTakeIsRefusedNamingItAndNothingIsLost)
-{
+TEST_F(GeneralPage, AMarginTheIntegerCannotTakeIsRefusedNamingItAndNothingIsLost) {
     RunFrame([&](CModalSession& s) {
         CWnd& w = s.ModalWindow();
         CWnd& page = ScriptTarget(w);

@@ -11,8 +11,7 @@ namespace {
 
 using LinksAndIncludes = PageTest;
 
-TEST_F(LinksAndIncludes, TheBackgroundPageFillsAndAppliesItsThreeFields)
-{
+TEST_F(LinksAndIncludes, TheBackgroundPageFillsAndAppliesItsThreeFields) {
     Put(control, "WebBackgroundImage", VariantFromText("sky.gif"));
     RunFrame([](CModalSession& s) {
         CWnd& w = s.ModalWindow();
@@ -30,8 +29,7 @@ TEST_F(LinksAndIncludes, TheBackgroundPageFillsAndAppliesItsThreeFields)
     EXPECT_EQ(Get(control, "WebBackgroundSoundLoop"), "3");
 }
 
-TEST_F(LinksAndIncludes, BrowsingPutsTheChosenPathIntoItsEditAndACancelKeepsIt)
-{
+TEST_F(LinksAndIncludes, BrowsingPutsTheChosenPathIntoItsEditAndACancelKeepsIt) {
     const std::string dir = ::testing::TempDir();
     const std::string header = dir + "/pages_header.htmf";
     std::ofstream(header) << "<p>header</p>\n";
@@ -60,8 +58,7 @@ TEST_F(LinksAndIncludes, BrowsingPutsTheChosenPathIntoItsEditAndACancelKeepsIt)
     EXPECT_EQ(Get(control, "WebPageFooter"), "old-footer.htmf");
 }
 
-TEST_F(LinksAndIncludes, ATextTheReplaysCannotTakeRefusesTheApplyAndKeepsTheFrameOpen)
-{
+TEST_F(LinksAndIncludes, ATextTheReplaysCannotTakeRefusesTheApplyAndKeepsTheFrameOpen) {
     RunFrame([&](CModalSession& s) {
         CWnd& w = s.ModalWindow();
         ASSERT_EQ(ScriptChooseTab(w, 2), "");
@@ -73,7 +70,8 @@ TEST_F(LinksAndIncludes, ATextTheReplaysCannotTakeRefusesTheApplyAndKeepsTheFram
         EXPECT_FALSE(s.ModalEnded());
         EXPECT_STREQ(ScriptTarget(w).GetWindowTextPtr(), "Links") << "the refusing page is shown";
         ASSERT_EQ(front().Messages().size(), 1u);
-        EXPECT_EQ(front().Messages()[0], "Cannot apply WebBackgroundSoundLoop: \"12x\" is not a whole number.");
+        EXPECT_EQ(front().Messages()[0],
+                  "Cannot apply WebBackgroundSoundLoop: \"12x\" is not a whole number.");
         EXPECT_EQ(Get(control, "WebBodyLeftMargin"), "4") << "the general page applied before it";
         EXPECT_EQ(Get(control, "WebBackgroundImage"), "");
         s.ModalCommand(IDCANCEL);

@@ -12,8 +12,7 @@ namespace {
 class Palette : public PageTest {
 protected:
     // Runs a palette on initial; script drives it; the result comes back.
-    uint32_t Run(uint32_t initial, CHeadlessFrontEnd::Script script, int32_t* selected = nullptr)
-    {
+    uint32_t Run(uint32_t initial, CHeadlessFrontEnd::Script script, int32_t* selected = nullptr) {
         CWebColorDialog dialog(nullptr);
         dialog.SetInitialColor(initial);
         front().Queue(std::move(script));
@@ -23,8 +22,7 @@ protected:
     }
 };
 
-TEST_F(Palette, OrderRunsRedFastestThenGreenThenBlue)
-{
+TEST_F(Palette, OrderRunsRedFastestThenGreenThenBlue) {
     EXPECT_EQ(CWebColorDialog::PaletteColor(0), 0x000000u);
     EXPECT_EQ(CWebColorDialog::PaletteColor(5), 0x0000ffu);
     EXPECT_EQ(CWebColorDialog::PaletteColor(6), 0x003300u);
@@ -33,8 +31,7 @@ TEST_F(Palette, OrderRunsRedFastestThenGreenThenBlue)
     EXPECT_EQ(CWebColorDialog::PaletteColor(215), 0xffffffu);
 }
 
-TEST_F(Palette, TemplateAndClientAreaFitTheGridLeftOfTheButtons)
-{
+TEST_F(Palette, TemplateAndClientAreaFitTheGridLeftOfTheButtons) {
     Run(0, [](CModalSession& s) {
         CWnd& w = s.ModalWindow();
         EXPECT_STREQ(w.GetWindowTextPtr(), "Web-Safe Color Pallette");
@@ -49,8 +46,7 @@ TEST_F(Palette, TemplateAndClientAreaFitTheGridLeftOfTheButtons)
     });
 }
 
-TEST_F(Palette, EveryCellIsPaintedInItsColorDownEachColumnAndTheRestIsLeftAlone)
-{
+TEST_F(Palette, EveryCellIsPaintedInItsColorDownEachColumnAndTheRestIsLeftAlone) {
     Run(0xcc0000, [](CModalSession& s) {
         CWnd& w = s.ModalWindow();
         CPixelSurface& surface = *w.GetSurface();
@@ -61,7 +57,8 @@ TEST_F(Palette, EveryCellIsPaintedInItsColorDownEachColumnAndTheRestIsLeftAlone)
                 ASSERT_EQ(r, CRect(n * 23, m * 10, n * 23 + 23, m * 10 + 10));
                 if (n * 18 + m == 144) continue;  // outlined, below
                 for (int32_t x = r.left; x < r.right; ++x)
-                    for (int32_t y = r.top; y < r.bottom; ++y) ASSERT_EQ(surface.Pixel(x, y), color) << x << "," << y;
+                    for (int32_t y = r.top; y < r.bottom; ++y)
+                        ASSERT_EQ(surface.Pixel(x, y), color) << x << "," << y;
             }
         }
         EXPECT_EQ(surface.Pixel(276, 0), kDialogFaceColor);
@@ -72,8 +69,7 @@ TEST_F(Palette, EveryCellIsPaintedInItsColorDownEachColumnAndTheRestIsLeftAlone)
 
 // The outline of the cell at left, top: black rows and columns one pixel in
 // from the corners, which keep the cell's color.
-void ExpectOutlined(CPixelSurface& surface, int32_t left, int32_t top, uint32_t cellColor)
-{
+void ExpectOutlined(CPixelSurface& surface, int32_t left, int32_t top, uint32_t cellColor) {
     for (int32_t x = left; x < left + 23; ++x) {
         const bool corner = x == left || x == left + 22;
         EXPECT_EQ(surface.Pixel(x, top), corner ? cellColor : 0u) << x;
@@ -86,8 +82,7 @@ void ExpectOutlined(CPixelSurface& surface, int32_t left, int32_t top, uint32_t 
     }
 }
 
-TEST_F(Palette, TheLinksDefaultIsOutlinedOnIndex144AndOkReturnsIt)
-{
+TEST_F(Palette, TheLinksDefaultIsOutlinedOnIndex144AndOkReturnsIt) {
     int32_t selected = -1;
     uint32_t result = Run(
         0xcc0000,
@@ -103,8 +98,7 @@ TEST_F(Palette, TheLinksDefaultIsOutlinedOnIndex144AndOkReturnsIt)
     EXPECT_EQ(result, 0xcc0000u);
 }
 
-TEST_F(Palette, AColorNotInThePaletteOutlinesTheBlackCellAndOkReturnsItUnchanged)
-{
+TEST_F(Palette, AColorNotInThePaletteOutlinesTheBlackCellAndOkReturnsItUnchanged) {
     uint32_t result = Run(0x123456, [](CModalSession& s) {
         CWnd& w = s.ModalWindow();
         ExpectOutlined(*w.GetSurface(), 0, 0, 0);
@@ -114,8 +108,7 @@ TEST_F(Palette, AColorNotInThePaletteOutlinesTheBlackCellAndOkReturnsItUnchanged
     EXPECT_EQ(result, 0x123456u);
 }
 
-TEST_F(Palette, AClickMovesTheOutlineRepaintingOnlyTheTwoCellsAndCancelReturnsTheInitialColor)
-{
+TEST_F(Palette, AClickMovesTheOutlineRepaintingOnlyTheTwoCellsAndCancelReturnsTheInitialColor) {
     uint32_t result = Run(0xcc0000, [](CModalSession& s) {
         CWnd& w = s.ModalWindow();
         CPixelSurface& surface = *w.GetSurface();
@@ -140,12 +133,11 @@ struct ClickCase {
     int32_t index;  // -1: no cell
 };
 
-TEST_F(Palette, ClickGeometryLeftAndTopEdgesInRightAndBottomOut)
-{
+TEST_F(Palette, ClickGeometryLeftAndTopEdgesInRightAndBottomOut) {
     const ClickCase cases[] = {
-        {{0, 0}, 0},      {{22, 9}, 0},      {{23, 0}, 18},     {{22, 10}, 1},     {{45, 179}, 35},
-        {{46, 0}, 36},    {{275, 179}, 215}, {{275, 0}, 198},   {{276, 0}, -1},    {{276, 179}, -1},
-        {{0, 180}, -1},   {{300, 50}, -1},   {{-1, 0}, -1},     {{0, -1}, -1},
+        {{0, 0}, 0},    {{22, 9}, 0},      {{23, 0}, 18},   {{22, 10}, 1},  {{45, 179}, 35},
+        {{46, 0}, 36},  {{275, 179}, 215}, {{275, 0}, 198}, {{276, 0}, -1}, {{276, 179}, -1},
+        {{0, 180}, -1}, {{300, 50}, -1},   {{-1, 0}, -1},   {{0, -1}, -1},
     };
     for (const ClickCase& c : cases) {
         int32_t selected = -1;
@@ -176,13 +168,24 @@ struct ManualCase {
     uint32_t result;
 };
 
-TEST_F(Palette, ManualFieldReadsHexWithPrefixAndSaturatesAtTheSigned32BitEnds)
-{
+TEST_F(Palette, ManualFieldReadsHexWithPrefixAndSaturatesAtTheSigned32BitEnds) {
     const ManualCase cases[] = {
-        {"ff", 0xff},           {"0xff", 0xff},          {"0XFF", 0xff},        {"  ff", 0xff},
-        {"ff6699", 0xff6699},   {"12g4", 0x12},          {"zz", 0},             {"", 0},
-        {"0x", 0},              {"0xg", 0},              {"#ff", 0},            {"7fffffff", 0x7fffffff},
-        {"80000000", 0x7fffffff}, {"ffffffffff", 0x7fffffff}, {"-1", 0xffffffff}, {"-80000000", 0x80000000},
+        {"ff", 0xff},
+        {"0xff", 0xff},
+        {"0XFF", 0xff},
+        {"  ff", 0xff},
+        {"ff6699", 0xff6699},
+        {"12g4", 0x12},
+        {"zz", 0},
+        {"", 0},
+        {"0x", 0},
+        {"0xg", 0},
+        {"#ff", 0},
+        {"7fffffff", 0x7fffffff},
+        {"80000000", 0x7fffffff},
+        {"ffffffffff", 0x7fffffff},
+        {"-1", 0xffffffff},
+        {"-80000000", 0x80000000},
         {"-80000001", 0x80000000},
     };
     for (const ManualCase& c : cases) {
@@ -196,8 +199,7 @@ TEST_F(Palette, ManualFieldReadsHexWithPrefixAndSaturatesAtTheSigned32BitEnds)
     }
 }
 
-TEST_F(Palette, TypingMovesNoOutlineAndCancelAfterTypingReturnsTheInitialColor)
-{
+TEST_F(Palette, TypingMovesNoOutlineAndCancelAfterTypingReturnsTheInitialColor) {
     int32_t selected = -1;
     uint32_t result = Run(
         0xcc0000,

@@ -16,8 +16,7 @@ uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 
 
 }  // namespace
 
-TEST(Resources, ToolboxBitmapIsSixteenByFifteenInSixteenColors)
-{
+TEST(Resources, ToolboxBitmapIsSixteenByFifteenInSixteenColors) {
     const BitmapResource* b = FindBitmapResource(1);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->width, 16);
@@ -36,8 +35,7 @@ TEST(Resources, ToolboxBitmapIsSixteenByFifteenInSixteenColors)
     EXPECT_EQ(FindBitmapResource(2), nullptr);
 }
 
-TEST(Resources, ToolboxBitmapFileIsAFourBitBitmap)
-{
+TEST(Resources, ToolboxBitmapFileIsAFourBitBitmap) {
     const BitmapResource& b = *FindBitmapResource(1);
     uint32_t size = WriteBitmapFile(b, nullptr, 0);
     // Rows of 16 pixels at 4 bits are 8 bytes, already a multiple of 4.
@@ -62,8 +60,7 @@ TEST(Resources, ToolboxBitmapFileIsAFourBitBitmap)
     EXPECT_EQ(file[54 + 9 * 4 + 0], 0);
 }
 
-TEST(Resources, IconIsThirtyTwoSquareWithTransparency)
-{
+TEST(Resources, IconIsThirtyTwoSquareWithTransparency) {
     const IconResource* icon = FindIconResource(1);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width, 32);
@@ -77,8 +74,7 @@ TEST(Resources, IconIsThirtyTwoSquareWithTransparency)
     EXPECT_TRUE(transparent);
 }
 
-TEST(Resources, VersionIsOnePointZeroPointZeroPointOneInUsEnglish)
-{
+TEST(Resources, VersionIsOnePointZeroPointZeroPointOneInUsEnglish) {
     const VersionResource& v = GetVersionResource();
     for (const uint16_t* version : {v.fileVersion, v.productVersion}) {
         EXPECT_EQ(version[0], 1);

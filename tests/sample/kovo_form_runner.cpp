@@ -11,8 +11,7 @@
 
 #include "sample/Form1.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: kovo_form_runner FORMFILE\n");
         return 2;

@@ -47,12 +47,14 @@ CControlModule& ZefaModule::Get() {
 
 ZefaControl::ZefaControl(bool reset) {
     IClassFactory* factory = nullptr;
-    HRESULT hr = ZefaModule::Get().GetClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    HRESULT hr =
+        ZefaModule::Get().GetClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory));
     if (FAILED(hr) || factory == nullptr) std::abort();
     hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch));
     factory->Release();
     if (FAILED(hr) || dispatch == nullptr) std::abort();
-    if (FAILED(dispatch->QueryInterface(IID_IPersistStoredState, reinterpret_cast<void**>(&persist)))) std::abort();
+    if (FAILED(dispatch->QueryInterface(IID_IPersistStoredState, reinterpret_cast<void**>(&persist))))
+        std::abort();
     if (reset) persist->InitNew();
 }
 
@@ -66,7 +68,8 @@ namespace {
 HRESULT InvokeWith(IDispatch* dispatch, const char* name, uint16_t flags, std::vector<std::string> names,
                    std::vector<VARIANT> args, VARIANT* result) {
     DispatchCall call;
-    for (std::size_t i = 0; i < args.size(); ++i) call.Add(args[i], i < names.size() ? names[i] : std::string());
+    for (std::size_t i = 0; i < args.size(); ++i)
+        call.Add(args[i], i < names.size() ? names[i] : std::string());
     return call.Invoke(dispatch, name, flags, result);
 }
 
@@ -78,8 +81,8 @@ HRESULT ZefaControl::Call(const char* name, std::vector<VARIANT> args, VARIANT* 
 
 HRESULT ZefaControl::CallNamed(const char* name, std::vector<std::string> names, std::vector<VARIANT> args,
                                VARIANT* result) {
-    return InvokeWith(dispatch, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, std::move(names), std::move(args),
-                      result);
+    return InvokeWith(dispatch, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, std::move(names),
+                      std::move(args), result);
 }
 
 HRESULT ZefaControl::Put(const char* name, VARIANT value) {
@@ -96,8 +99,9 @@ std::string ZefaControl::GetText(const char* name) {
     HRESULT hr = GetResult(name, &v);
     EXPECT_EQ(hr, S_OK) << name;
     EXPECT_EQ(v.vt, VT_BSTR) << name;
-    std::string text = v.vt == VT_BSTR && v.bstrVal != nullptr ? std::string(v.bstrVal, SysStringByteLen(v.bstrVal))
-                                                               : std::string("<absent>");
+    std::string text = v.vt == VT_BSTR && v.bstrVal != nullptr
+                           ? std::string(v.bstrVal, SysStringByteLen(v.bstrVal))
+                           : std::string("<absent>");
     VariantClear(&v);
     return text;
 }

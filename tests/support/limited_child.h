@@ -61,7 +61,7 @@ inline std::string InLimitedChild(rlim_t headroom, const std::function<std::stri
 
 // Collects a failed condition into the string `findings` of the enclosing
 // scope: a child process cannot report through the test framework.
-#define LIMITED_CHILD_CHECK(condition)                                           \
-    do {                                                                         \
-        if (!(condition)) findings += "failed: " #condition "\n";                \
+#define LIMITED_CHILD_CHECK(condition)                            \
+    do {                                                          \
+        if (!(condition)) findings += "failed: " #condition "\n"; \
     } while (0)

@@ -1,38 +1,36 @@
 // Writing a designer's changes back into the form file.
 #include "tools/zefa-design/FormDesign.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/automation/TypeInfo.h"
 
 namespace {
 
-bool SameValue(const StoredValue& a, const StoredValue& b)
-{
+bool SameValue(const StoredValue& a, const StoredValue& b) {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-        case StoredKind::Text: return a.textLength == b.textLength && std::memcmp(a.text, b.text, a.textLength) == 0;
+        case StoredKind::Text:
+            return a.textLength == b.textLength && std::memcmp(a.text, b.text, a.textLength) == 0;
         case StoredKind::Integer: return a.integer == b.integer;
         case StoredKind::Boolean: return a.boolean == b.boolean;
     }
     return false;
 }
 
-std::string Reason(const char* what, const std::string& path)
-{
+std::string Reason(const char* what, const std::string& path) {
     return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
 }  // namespace
 
-FormBlock* FindBlockByName(FormBlock& top, const char* name)
-{
+FormBlock* FindBlockByName(FormBlock& top, const char* name) {
     for (FormBlock* child : top.Children()) {
         if (NamesEqual(child->Name().c_str(), name)) return child;
         if (FormBlock* found = FindBlockByName(*child, name)) return found;
@@ -40,8 +38,7 @@ FormBlock* FindBlockByName(FormBlock& top, const char* name)
     return nullptr;
 }
 
-int SetChangedValues(FormBlock& block, const StoredState& before, const StoredState& after)
-{
+int SetChangedValues(FormBlock& block, const StoredState& before, const StoredState& after) {
     int changed = 0;
     for (uint32_t i = 0; i < after.Count(); ++i) {
         StoredValue value{};
@@ -58,8 +55,7 @@ int SetChangedValues(FormBlock& block, const StoredState& before, const StoredSt
     return changed;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& text, std::string* error)
-{
+bool ReplaceFile(const std::string& path, const std::string& text, std::string* error) {
     std::string target = path;
     char resolved[PATH_MAX];
     if (realpath(path.c_str(), resolved) != nullptr) target = resolved;
@@ -104,8 +100,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
     return true;
 }
 
-bool WriteForm(const FormFile& form, const std::string& path, std::string* error)
-{
+bool WriteForm(const FormFile& form, const std::string& path, std::string* error) {
     std::string text;
     if (!form.Write(&text, error)) return false;
     return ReplaceFile(path, text, error);

@@ -6,10 +6,10 @@
 //                                    ZefaLib.Zefa control
 //   zefa-design --new FORM.frm       starts FORM.frm: a form with one control
 //                                    in its default state, then opens it
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "control/ZefaIds.h"
 #include "platform/automation/IClassFactory.h"
@@ -54,21 +54,18 @@ struct Options {
     const char* control = nullptr;
 };
 
-int UsageError(const std::string& reason)
-{
+int UsageError(const std::string& reason) {
     std::fprintf(stderr, "zefa-design: %s\n%s", reason.c_str(), kUsage);
     return kExitUsage;
 }
 
-int Fail(const std::string& reason)
-{
+int Fail(const std::string& reason) {
     std::fprintf(stderr, "zefa-design: %s\n", reason.c_str());
     return kExitFailure;
 }
 
 // 0 to go on, else the exit status (-1: exit 0 at once).
-int ParseOptions(int argc, char** argv, Options* options)
-{
+int ParseOptions(int argc, char** argv, Options* options) {
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -105,8 +102,7 @@ int ParseOptions(int argc, char** argv, Options* options)
 class ModuleClassSource : public IClassObjectSource {
 public:
     explicit ModuleClassSource(CControlModule& module) : module_(module) {}
-    HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) override
-    {
+    HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) override {
         return module_.GetClassObject(clsid, iid, object);
     }
 
@@ -115,8 +111,7 @@ private:
 };
 
 template <class T>
-T* Query(IUnknown* object, REFIID iid)
-{
+T* Query(IUnknown* object, REFIID iid) {
     T* result = nullptr;
     if (FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(&result)))) return nullptr;
     return result;
@@ -132,8 +127,7 @@ struct Design {
     std::string failure;  // why the last write failed, or empty
 
     // Writes what the control changed since the last write, if anything.
-    void WriteChanges()
-    {
+    void WriteChanges() {
         if (persist->IsDirty() != S_OK) return;
         StoredState now;
         persist->Save(now);
@@ -150,16 +144,14 @@ struct Design {
     }
 };
 
-bool FileExists(const char* path)
-{
+bool FileExists(const char* path) {
     struct stat st {};
     return lstat(path, &st) == 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options options;
     if (int status = ParseOptions(argc, argv, &options)) return status < 0 ? 0 : status;
 
@@ -175,7 +167,8 @@ int main(int argc, char** argv)
         design.block = form->AddChild(kZefaClassName, "Zefa1");
     } else {
         std::string error;
-        if (!design.form.ReadFile(options.form, &error)) return Fail(std::string(options.form) + ": " + error);
+        if (!design.form.ReadFile(options.form, &error))
+            return Fail(std::string(options.form) + ": " + error);
         if (options.control != nullptr) {
             design.block = FindBlockByName(design.form.Top(), options.control);
             if (design.block == nullptr)
@@ -185,7 +178,8 @@ int main(int argc, char** argv)
                             kZefaClassName);
         } else {
             design.block = design.form.FindFirstControl(kZefaClassName);
-            if (design.block == nullptr) return Fail(std::string(options.form) + " holds no " + kZefaClassName);
+            if (design.block == nullptr)
+                return Fail(std::string(options.form) + " holds no " + kZefaClassName);
         }
     }
 

@@ -21,7 +21,9 @@ HRESULT ModuleClassSource::GetClassObject(REFCLSID clsid, REFIID iid, void** obj
     return module_->GetClassObject(clsid, iid, object);
 }
 
-void DesignFrontEnd::ShowMessage(CWnd*, const char* text) { messages_.push_back(text != nullptr ? text : ""); }
+void DesignFrontEnd::ShowMessage(CWnd*, const char* text) {
+    messages_.push_back(text != nullptr ? text : "");
+}
 
 int32_t DesignFrontEnd::RunModal(CModalSession& session) {
     session.ModalInit();
@@ -44,9 +46,7 @@ void DesignFrontEnd::Perform(CModalSession& session, const ScriptLine& line) {
     const std::size_t mark = messages_.size();
     std::string refusal;
     switch (line.design) {
-        case DesignLine::Properties:
-            refusal = DescribeWindow(active) + " is open";
-            break;
+        case DesignLine::Properties: refusal = DescribeWindow(active) + " is open"; break;
         case DesignLine::Tab: refusal = ScriptChooseTab(active, line.first); break;
         case DesignLine::Click: refusal = ScriptClick(active, line.first); break;
         case DesignLine::Point: refusal = ScriptPoint(active, CPoint(line.first, line.second)); break;
@@ -55,15 +55,17 @@ void DesignFrontEnd::Perform(CModalSession& session, const ScriptLine& line) {
             std::string text;
             refusal = ScriptReadText(active, line.first, &text);
             if (refusal.empty())
-                runner_.WriteValue(".text " + std::to_string(line.first), FormatScriptValue(ScriptValue::Text(text)));
+                runner_.WriteValue(".text " + std::to_string(line.first),
+                                   FormatScriptValue(ScriptValue::Text(text)));
             break;
         }
         case DesignLine::Pixel: {
             COLORREF color = 0;
             refusal = ScriptReadPixel(active, CPoint(line.first, line.second), &color);
             if (refusal.empty())
-                runner_.WriteValue(".pixel " + std::to_string(line.first) + ", " + std::to_string(line.second),
-                                   PixelText(color));
+                runner_.WriteValue(
+                    ".pixel " + std::to_string(line.first) + ", " + std::to_string(line.second),
+                    PixelText(color));
             break;
         }
         case DesignLine::File: refusal = "no file dialog is open"; break;

@@ -35,8 +35,10 @@ namespace {
 // "--name=value" or "--name" followed by the value as the next argument.
 bool TakeValue(std::string_view name, const char* inlineValue, int argc, char** argv, int* i,
                const char** out, std::string* error) {
-    if (inlineValue != nullptr) *out = inlineValue;
-    else if (*i + 1 < argc) *out = argv[++*i];
+    if (inlineValue != nullptr)
+        *out = inlineValue;
+    else if (*i + 1 < argc)
+        *out = argv[++*i];
     else {
         *error = std::string(name) + " needs a file name";
         return false;
@@ -71,7 +73,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* 
             break;
         }
         const char* equals = std::strchr(arg, '=');
-        std::string_view name = equals != nullptr ? std::string_view(arg, equals - arg) : std::string_view(arg);
+        std::string_view name =
+            equals != nullptr ? std::string_view(arg, equals - arg) : std::string_view(arg);
         const char* value = equals != nullptr ? equals + 1 : nullptr;
         bool takesValue = name == "--form" || name == "--results";
         if (value != nullptr && !takesValue) {
@@ -87,11 +90,16 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* 
             return true;
         }
         bool ok = true;
-        if (name == "--form") ok = TakeValue(name, value, argc, argv, &i, &options->form, error);
-        else if (name == "--results") ok = TakeValue(name, value, argc, argv, &i, &options->results, error);
-        else if (name == "--log-results") options->logResults = true;
-        else if (name == "--check") ok = SetMode(options, HostOptions::Mode::Check, error);
-        else if (name == "--list-members") ok = SetMode(options, HostOptions::Mode::ListMembers, error);
+        if (name == "--form")
+            ok = TakeValue(name, value, argc, argv, &i, &options->form, error);
+        else if (name == "--results")
+            ok = TakeValue(name, value, argc, argv, &i, &options->results, error);
+        else if (name == "--log-results")
+            options->logResults = true;
+        else if (name == "--check")
+            ok = SetMode(options, HostOptions::Mode::Check, error);
+        else if (name == "--list-members")
+            ok = SetMode(options, HostOptions::Mode::ListMembers, error);
         else {
             *error = "unknown option '" + std::string(arg) + "'";
             return false;

@@ -13,8 +13,8 @@ struct HostOptions {
     Mode mode = Mode::Run;
     const char* form = nullptr;
     const char* results = nullptr;
-    bool logResults = false;        // value results to standard error also as a CGI program
-    const char* script = nullptr;   // null or "-": standard input
+    bool logResults = false;       // value results to standard error also as a CGI program
+    const char* script = nullptr;  // null or "-": standard input
 };
 
 // Reads argv into options; false with a one-line reason in error.

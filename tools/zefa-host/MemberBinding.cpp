@@ -45,7 +45,8 @@ MemberBinding BindLine(IDispatch* control, const ScriptLine& line) {
         }
     MemberBinding binding;
     binding.ids.assign(names.size(), DISPID_UNKNOWN);
-    HRESULT hr = control->GetIDsOfNames(names.data(), static_cast<uint32_t>(names.size()), binding.ids.data());
+    HRESULT hr =
+        control->GetIDsOfNames(names.data(), static_cast<uint32_t>(names.size()), binding.ids.data());
     if (SUCCEEDED(hr)) return binding;
 
     ITypeInfo* info = nullptr;

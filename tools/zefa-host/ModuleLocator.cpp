@@ -6,5 +6,6 @@
 #include "platform/forms/CControlModule.h"
 
 std::string FindZefaModule(std::string* how) {
-    return CControlModule::Locate(FormClassInfo{kZefaClassName, CLSID_Zefa, kZefaModuleFile}, FormOptions{}, how);
+    return CControlModule::Locate(FormClassInfo{kZefaClassName, CLSID_Zefa, kZefaModuleFile}, FormOptions{},
+                                  how);
 }

@@ -7,8 +7,10 @@ ResultsStream::ResultsStream(std::string script, std::FILE* file, bool valuesToS
 
 void ResultsStream::Value(const std::string& subject, const std::string& literal) {
     std::string line = subject + " = " + literal;
-    if (file_ != nullptr) ToFile(line);
-    else if (valuesToStandardError_) ToStandardError(line);
+    if (file_ != nullptr)
+        ToFile(line);
+    else if (valuesToStandardError_)
+        ToStandardError(line);
 }
 
 void ResultsStream::Refusal(const std::string& subject, const std::string& error, const std::string& note) {

@@ -99,9 +99,7 @@ bool ParseText(Reader& r, ScriptValue& out, std::string& error) {
                 bytes += static_cast<char>(high * 16 + low);
                 break;
             }
-            default:
-                error = std::string("unknown escape \\") + e;
-                return false;
+            default: error = std::string("unknown escape \\") + e; return false;
         }
     }
     out = ScriptValue::Text(std::move(bytes));
@@ -146,9 +144,12 @@ bool ParseLiteral(Reader& r, ScriptValue& out, std::string& error) {
     if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) return ParseInteger(r, out, error);
     if (IsNameStart(c)) {
         std::string word = r.Name();
-        if (word == "True") out = ScriptValue::Boolean(true);
-        else if (word == "False") out = ScriptValue::Boolean(false);
-        else if (word == "Null") out = ScriptValue::Null();
+        if (word == "True")
+            out = ScriptValue::Boolean(true);
+        else if (word == "False")
+            out = ScriptValue::Boolean(false);
+        else if (word == "Null")
+            out = ScriptValue::Null();
         else {
             error = "unknown literal " + word;
             return false;
@@ -202,11 +203,12 @@ bool ParseDesign(Reader& r, const DesignWord& w, ScriptLine& result, std::string
     result.kind = ScriptLine::Kind::Design;
     result.design = w.line;
     result.member = std::string(".") + w.word;
-    const std::string usage = result.member + (w.arguments[0] == '\0'  ? " takes nothing"
-                                               : w.arguments == std::string("i")  ? " takes one integer"
-                                               : w.arguments == std::string("ii") ? " takes two integers X, Y"
-                                               : w.arguments == std::string("it") ? " takes an edit and a text: ID, \"text\""
-                                                                                  : " needs a path");
+    const std::string usage =
+        result.member + (w.arguments[0] == '\0'             ? " takes nothing"
+                         : w.arguments == std::string("i")  ? " takes one integer"
+                         : w.arguments == std::string("ii") ? " takes two integers X, Y"
+                         : w.arguments == std::string("it") ? " takes an edit and a text: ID, \"text\""
+                                                            : " needs a path");
     if (!r.AtEnd() && !IsBlank(r.Peek())) {
         error = "unknown directive";
         return false;
@@ -241,9 +243,12 @@ bool ParseDesign(Reader& r, const DesignWord& w, ScriptLine& result, std::string
             error = usage;
             return false;
         }
-        if (wantText) result.text = value.text;
-        else if (i == 0) result.first = value.number;
-        else result.second = value.number;
+        if (wantText)
+            result.text = value.text;
+        else if (i == 0)
+            result.first = value.number;
+        else
+            result.second = value.number;
     }
     r.SkipBlanks();
     if (!r.AtEnd()) {
@@ -345,7 +350,8 @@ std::optional<ScriptLine> ParseScriptLine(const std::string& raw, std::string& e
     for (;;) {
         ScriptArgument arg;
         if (!ParseArgument(r, arg, error)) return std::nullopt;
-        if (!arg.name.empty()) sawNamed = true;
+        if (!arg.name.empty())
+            sawNamed = true;
         else if (sawNamed) {
             error = "a positional argument cannot follow a named one";
             return std::nullopt;

@@ -13,9 +13,9 @@
 struct ScriptValue {
     enum class Kind { Text, Integer, Boolean, Null };
     Kind kind = Kind::Null;
-    std::string text;     // Text
-    int32_t number = 0;   // Integer
-    bool flag = false;    // Boolean
+    std::string text;    // Text
+    int32_t number = 0;  // Integer
+    bool flag = false;   // Boolean
 
     static ScriptValue Text(std::string bytes);
     static ScriptValue Integer(int32_t value);
@@ -34,13 +34,13 @@ enum class DesignLine { Properties, Tab, Click, Point, Type, Text, Pixel, File, 
 struct ScriptLine {
     enum class Kind { Nothing, Invoke, Put, Modified, Save, Design };
     Kind kind = Kind::Nothing;
-    std::string member;                  // Invoke, Put: as the script spells it; Design: ".click" ...
-    std::vector<ScriptArgument> args;    // Invoke: in script order; Put: one
-    std::string path;                    // Save, Design File
+    std::string member;                // Invoke, Put: as the script spells it; Design: ".click" ...
+    std::vector<ScriptArgument> args;  // Invoke: in script order; Put: one
+    std::string path;                  // Save, Design File
     DesignLine design = DesignLine::Properties;
-    int32_t first = 0;                   // Design: Tab N, Click/Type/Text ID, Point/Pixel X
-    int32_t second = 0;                  // Design: Point/Pixel Y
-    std::string text;                    // Design Type: the text
+    int32_t first = 0;   // Design: Tab N, Click/Type/Text ID, Point/Pixel X
+    int32_t second = 0;  // Design: Point/Pixel Y
+    std::string text;    // Design Type: the text
 };
 
 // Whether the line is a design-time line (whatever its arguments), so that

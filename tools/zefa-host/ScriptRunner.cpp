@@ -36,7 +36,8 @@ bool FromVariant(const VARIANT& value, ScriptValue* out) {
     }
 }
 
-ScriptRunner::ScriptRunner(IDispatch* control, IPersistStoredState* persist, ResultsStream& results, FormFile* form)
+ScriptRunner::ScriptRunner(IDispatch* control, IPersistStoredState* persist, ResultsStream& results,
+                           FormFile* form)
     : control_(control), persist_(persist), results_(&results), form_(form) {}
 
 bool ScriptRunner::RunLine(const std::string& text, int lineNumber) {

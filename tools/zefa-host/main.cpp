@@ -21,11 +21,11 @@
 #include "platform/automation/TypeInfo.h"
 #include "platform/forms/CControlModule.h"
 #include "platform/forms/FormFile.h"
-#include "resources/VersionResource.h"
-#include "tools/zefa-host/HostOptions.h"
 #include "platform/framework/CPropertyFrame.h"
-#include "tools/zefa-host/DesignFrontEnd.h"
 #include "platform/framework/IGatheredOutput.h"
+#include "resources/VersionResource.h"
+#include "tools/zefa-host/DesignFrontEnd.h"
+#include "tools/zefa-host/HostOptions.h"
 #include "tools/zefa-host/ModuleLocator.h"
 #include "tools/zefa-host/ResultsStream.h"
 #include "tools/zefa-host/ScriptCheck.h"
@@ -41,7 +41,9 @@ bool ReadsStandardInput(const HostOptions& options) {
 }
 
 // How diagnostics name the script.
-std::string ScriptName(const HostOptions& options) { return ReadsStandardInput(options) ? "<stdin>" : options.script; }
+std::string ScriptName(const HostOptions& options) {
+    return ReadsStandardInput(options) ? "<stdin>" : options.script;
+}
 
 // The script's lines: standard input, or the file opened into file; null
 // (with a message) when the file cannot be read.
@@ -79,7 +81,8 @@ InterfacePtr<IDispatch> CreateControl() {
     InterfacePtr<IClassFactory> factory;
     HRESULT hr = module->GetClassObject(CLSID_Zefa, IID_IClassFactory, factory.Out());
     if (FAILED(hr) || !factory) {
-        std::fprintf(stderr, "zefa-host: no class object for %s: %s\n", kZefaClassName, FormatHResult(hr).c_str());
+        std::fprintf(stderr, "zefa-host: no class object for %s: %s\n", kZefaClassName,
+                     FormatHResult(hr).c_str());
         return {};
     }
     InterfacePtr<IDispatch> control;
@@ -111,7 +114,8 @@ int ListMembers(IDispatch* control) {
     const TypeDesc* type = info->GetTypeDesc();
     std::vector<const MemberDesc*> members;
     for (const MemberDesc& m : type->members) members.push_back(&m);
-    std::sort(members.begin(), members.end(), [](const MemberDesc* a, const MemberDesc* b) { return a->id < b->id; });
+    std::sort(members.begin(), members.end(),
+              [](const MemberDesc* a, const MemberDesc* b) { return a->id < b->id; });
     for (const MemberDesc* m : members) std::cout << Signature(*m) << '\n';
     std::cout.flush();
     return 0;
@@ -137,7 +141,8 @@ int RunScript(IDispatch* control, const HostOptions& options) {
             block->GetState(state);
             loaded = SUCCEEDED(persist->Load(state));
         } else {
-            std::fprintf(stderr, "zefa-host: %s holds no %s; the control is reset\n", options.form, kZefaClassName);
+            std::fprintf(stderr, "zefa-host: %s holds no %s; the control is reset\n", options.form,
+                         kZefaClassName);
         }
     }
     if (!loaded) persist->InitNew();

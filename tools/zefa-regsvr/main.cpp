@@ -26,10 +26,10 @@
 #include "base/UniqueHandles.h"
 #include "platform/automation/HResult.h"
 #include "platform/automation/ModuleEntryPoints.h"
-#include "resources/VersionResource.h"
 #include "platform/forms/ModuleFile.h"
 #include "platform/registry/CRegistry.h"
 #include "platform/registry/RegistryLocation.h"
+#include "resources/VersionResource.h"
 
 extern "C" {
 // Read by the registry code of this program and of the module it loads.
@@ -57,15 +57,13 @@ constexpr char kHelp[] =
     "More: zefa-regsvr(1), docs/deploy.md.\n";
 
 // Wrong usage: one line saying why.
-int UsageError(const std::string& reason)
-{
+int UsageError(const std::string& reason) {
     std::fprintf(stderr, "zefa-regsvr: %s (zefa-regsvr --help shows the usage)\n", reason.c_str());
     return 2;
 }
 
 // An absolute form of a path whose last part may not exist yet.
-std::string Absolute(const char* path)
-{
+std::string Absolute(const char* path) {
     if (path[0] == '/') return path;
     char cwd[PATH_MAX];
     if (!getcwd(cwd, sizeof cwd)) return path;
@@ -74,8 +72,7 @@ std::string Absolute(const char* path)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     bool unregister = false;
     const char* modulePath = nullptr;
     std::string registry;
@@ -123,11 +120,13 @@ int main(int argc, char** argv)
     if (!registryFile.empty() && access(registryFile.c_str(), F_OK) == 0) {
         CRegistry current;
         if (!RegistryFileTrusted(registryFile.c_str(), &why)) {
-            std::fprintf(stderr, "zefa-regsvr: the registry %s is refused: %s\n", registryFile.c_str(), why.c_str());
+            std::fprintf(stderr, "zefa-regsvr: the registry %s is refused: %s\n", registryFile.c_str(),
+                         why.c_str());
         } else if (!current.Load(registryFile.c_str(), &why)) {
             // A reason about the file's contents starts with its name, which the line already gives.
             if (why.rfind(registryFile + ": ", 0) == 0) why.erase(0, registryFile.size() + 2);
-            std::fprintf(stderr, "zefa-regsvr: the registry %s is refused: %s\n", registryFile.c_str(), why.c_str());
+            std::fprintf(stderr, "zefa-regsvr: the registry %s is refused: %s\n", registryFile.c_str(),
+                         why.c_str());
         }
     }
     base::UniqueModule module(dlopen(resolved, RTLD_NOW | RTLD_LOCAL));
@@ -146,6 +145,7 @@ int main(int argc, char** argv)
     char code[16];
     std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
     const char* name = HResultName(hr);
-    std::printf("%s %s: %s%s%s%s\n", entryName, resolved, name ? name : "", name ? " (" : "", code, name ? ")" : "");
+    std::printf("%s %s: %s%s%s%s\n", entryName, resolved, name ? name : "", name ? " (" : "", code,
+                name ? ")" : "");
     return SUCCEEDED(hr) ? 0 : 1;
 }

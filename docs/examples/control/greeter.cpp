@@ -46,7 +46,8 @@ void OnLoad(CForm& form, void* context) {
     if (name.empty()) name = "stranger";
     // The control writes texts as they are: escape the client's.
     std::string safe;
-    for (char c : name) safe += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+    for (char c : name)
+        safe += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
 
     const char* plain[] = {"mimeHTML", "StartHTML", "StartHead"};
     for (const char* member : plain) Check(zefa1.Call(member), member, failed);

@@ -42,7 +42,7 @@ void SendPicture(ACGI& cgi) {
 }  // namespace
 
 int main() {
-    ACGI cgi;  // writes to standard output
+    ACGI cgi;           // writes to standard output
     cgi.ReadRequest();  // the query string of a GET, the body of a POST
 
     AFormItem* cursor = nullptr;  // where FirstValue/NextValue stand

@@ -45,7 +45,8 @@ TYPED_TEST_SUITE(StdioSourceTest, Sources);
 
 TYPED_TEST(StdioSourceTest, OffersEveryByteOnceInOrder) {
     std::string text;
-    for (int i = 0; i < 70000; ++i) text += static_cast<char>(i % 251);  // more than one stdio buffer, NULs too
+    for (int i = 0; i < 70000; ++i)
+        text += static_cast<char>(i % 251);  // more than one stdio buffer, NULs too
     for (std::size_t most : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
         FILE* file = FileWith(text);
         ASSERT_NE(file, nullptr);

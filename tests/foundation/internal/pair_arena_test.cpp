@@ -57,7 +57,8 @@ TEST(APairArena, ItemsNeedingSixteenByteAlignmentGetIt) {
 TEST(APairArena, FormFieldsPackAtEightBytesAndStayIndexed) {
     AFormList list;
     std::string body;
-    for (int i = 0; i < 3000; ++i) body += "k" + std::string(i % 13, 'x') + std::to_string(i) + "=" + std::to_string(i) + "&";
+    for (int i = 0; i < 3000; ++i)
+        body += "k" + std::string(i % 13, 'x') + std::to_string(i) + "=" + std::to_string(i) + "&";
     ASSERT_EQ(list.ReadString(body.c_str()), 3000);
     bool someOnlyEightAligned = false;
     for (APairItem* item = list.FirstPair(); item != nullptr; item = item->NextPair()) {

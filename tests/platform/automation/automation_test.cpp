@@ -9,8 +9,7 @@
 #include "platform/automation/HResult.h"
 #include "platform/automation/Variant.h"
 
-TEST(BStr, NullIsDistinctFromEmpty)
-{
+TEST(BStr, NullIsDistinctFromEmpty) {
     EXPECT_EQ(SysAllocString(nullptr), nullptr);
     BSTR empty = SysAllocString("");
     ASSERT_NE(empty, nullptr);
@@ -21,8 +20,7 @@ TEST(BStr, NullIsDistinctFromEmpty)
     SysFreeString(nullptr);
 }
 
-TEST(BStr, KeepsEveryByteAndItsLength)
-{
+TEST(BStr, KeepsEveryByteAndItsLength) {
     BSTR s = SysAllocStringByteLen("a\0b\xff", 4);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(SysStringByteLen(s), 4u);
@@ -36,8 +34,7 @@ TEST(BStr, KeepsEveryByteAndItsLength)
     SysFreeString(zeros);
 }
 
-TEST(Guid, TextFormRoundTrips)
-{
+TEST(Guid, TextFormRoundTrips) {
     constexpr GUID g = Guid("{0a1B2c3D-4e5F-6789-abCD-ef0123456789}");
     static_assert(g.Data1 == 0x0A1B2C3Du && g.Data2 == 0x4E5F && g.Data3 == 0x6789);
     static_assert(g.Data4[0] == 0xAB && g.Data4[7] == 0x89);
@@ -48,15 +45,14 @@ TEST(Guid, TextFormRoundTrips)
     EXPECT_FALSE(parsed == GUID_NULL);
 }
 
-TEST(Guid, RefusesMalformedText)
-{
+TEST(Guid, RefusesMalformedText) {
     const char* bad[] = {
         "",
-        "0A1B2C3D-4E5F-6789-ABCD-EF0123456789",    // no braces
-        "{0A1B2C3D-4E5F-6789-ABCD-EF012345678}",   // one digit short
-        "{0A1B2C3D-4E5F-6789-ABCD-EF01234567890}", // one too many
-        "{0A1B2C3D-4E5F-6789-ABCDXEF0123456789}",  // separator
-        "{0A1B2C3D-4E5F-6789-ABCD-EF012345678G}",  // not hex
+        "0A1B2C3D-4E5F-6789-ABCD-EF0123456789",     // no braces
+        "{0A1B2C3D-4E5F-6789-ABCD-EF012345678}",    // one digit short
+        "{0A1B2C3D-4E5F-6789-ABCD-EF01234567890}",  // one too many
+        "{0A1B2C3D-4E5F-6789-ABCDXEF0123456789}",   // separator
+        "{0A1B2C3D-4E5F-6789-ABCD-EF012345678G}",   // not hex
     };
     for (const char* text : bad) {
         GUID g = Guid("{11111111-1111-1111-1111-111111111111}");
@@ -65,8 +61,7 @@ TEST(Guid, RefusesMalformedText)
     }
 }
 
-TEST(HResult, NamesTheAutomationErrors)
-{
+TEST(HResult, NamesTheAutomationErrors) {
     EXPECT_STREQ(HResultName(DISP_E_OVERFLOW), "DISP_E_OVERFLOW");
     EXPECT_STREQ(HResultName(DISP_E_UNKNOWNNAME), "DISP_E_UNKNOWNNAME");
     EXPECT_STREQ(HResultName(DISP_E_MEMBERNOTFOUND), "DISP_E_MEMBERNOTFOUND");
@@ -85,16 +80,20 @@ TEST(HResult, NamesTheAutomationErrors)
 namespace {
 
 // Converts src to vt; on success describes the result as text for comparison.
-std::string Describe(const VARIANT& v)
-{
+std::string Describe(const VARIANT& v) {
     switch (v.vt) {
-    case VT_EMPTY: return "EMPTY";
-    case VT_NULL: return "NULL";
-    case VT_I2: return "I2 " + std::to_string(v.iVal);
-    case VT_I4: return "I4 " + std::to_string(v.lVal);
-    case VT_BOOL: return std::string("BOOL ") + (v.boolVal == VARIANT_TRUE ? "true" : v.boolVal == 0 ? "false" : "odd");
-    case VT_BSTR: return v.bstrVal ? "BSTR \"" + std::string(v.bstrVal, SysStringByteLen(v.bstrVal)) + "\"" : "BSTR null";
-    default: return "?";
+        case VT_EMPTY: return "EMPTY";
+        case VT_NULL: return "NULL";
+        case VT_I2: return "I2 " + std::to_string(v.iVal);
+        case VT_I4: return "I4 " + std::to_string(v.lVal);
+        case VT_BOOL:
+            return std::string("BOOL ") + (v.boolVal == VARIANT_TRUE ? "true"
+                                           : v.boolVal == 0          ? "false"
+                                                                     : "odd");
+        case VT_BSTR:
+            return v.bstrVal ? "BSTR \"" + std::string(v.bstrVal, SysStringByteLen(v.bstrVal)) + "\""
+                             : "BSTR null";
+        default: return "?";
     }
 }
 
@@ -107,8 +106,7 @@ struct Case {
 
 }  // namespace
 
-TEST(Variant, ChangeTypeFollowsTheAutomationRules)
-{
+TEST(Variant, ChangeTypeFollowsTheAutomationRules) {
     const Case cases[] = {
         // text to numbers: decimal, blanks around allowed
         {[] { return VariantFromText("12"); }, VT_I4, S_OK, "I4 12"},
@@ -148,9 +146,24 @@ TEST(Variant, ChangeTypeFollowsTheAutomationRules)
         {[] { return VariantFromBool(false); }, VT_BSTR, S_OK, "BSTR \"False\""},
         {[] { return VariantFromText("x"); }, VT_BSTR, S_OK, "BSTR \"x\""},
         // EMPTY and NULL
-        {[] { VARIANT v; VariantInit(&v); return v; }, VT_I4, S_OK, "I4 0"},
-        {[] { VARIANT v; VariantInit(&v); return v; }, VT_BOOL, S_OK, "BOOL false"},
-        {[] { VARIANT v; VariantInit(&v); return v; }, VT_BSTR, S_OK, "BSTR \"\""},
+        {[] {
+             VARIANT v;
+             VariantInit(&v);
+             return v;
+         },
+         VT_I4, S_OK, "I4 0"},
+        {[] {
+             VARIANT v;
+             VariantInit(&v);
+             return v;
+         },
+         VT_BOOL, S_OK, "BOOL false"},
+        {[] {
+             VARIANT v;
+             VariantInit(&v);
+             return v;
+         },
+         VT_BSTR, S_OK, "BSTR \"\""},
         {[] { return VariantNull(); }, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
         {[] { return VariantNull(); }, VT_BSTR, DISP_E_TYPEMISMATCH, nullptr},
         {[] { return VariantNull(); }, VT_NULL, S_OK, "NULL"},
@@ -173,8 +186,7 @@ TEST(Variant, ChangeTypeFollowsTheAutomationRules)
     }
 }
 
-TEST(Variant, ConvertsInPlaceAndCopiesDeeply)
-{
+TEST(Variant, ConvertsInPlaceAndCopiesDeeply) {
     VARIANT v = VariantFromText("123");
     ASSERT_EQ(VariantChangeType(&v, &v, VT_I4), S_OK);
     EXPECT_EQ(v.vt, VT_I4);

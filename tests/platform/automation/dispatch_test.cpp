@@ -19,8 +19,7 @@ constexpr IID IID_DSample = Guid("{5A3C1E00-0000-4000-8000-0000000000A1}");
 class CSample : public CTableDispatch {
 public:
     explicit CSample(bool* destroyed = nullptr) : destroyed_(destroyed) { SetDispatchIID(IID_DSample); }
-    ~CSample() override
-    {
+    ~CSample() override {
         if (destroyed_) *destroyed_ = true;
     }
 
@@ -33,37 +32,31 @@ public:
     BOOL sizeResult = 5;
 
     BSTR GetColor() { return SysAllocString(color.c_str()); }
-    void SetColor(const char* c)
-    {
+    void SetColor(const char* c) {
         calls.push_back("SetColor");
         textWasNull = c == nullptr;
         color = c ? c : "(absent)";
     }
     int32_t GetCount() { return count; }
-    void SetCount(int32_t n)
-    {
+    void SetCount(int32_t n) {
         calls.push_back("SetCount");
         count = n;
     }
     BOOL GetFlag() { return flag; }
-    void SetFlag(BOOL b)
-    {
+    void SetFlag(BOOL b) {
         calls.push_back("SetFlag");
         flag = b;
     }
     int16_t GetSmall() const { return small; }
-    void SetSmall(int16_t s)
-    {
+    void SetSmall(int16_t s) {
         calls.push_back("SetSmall");
         small = s;
     }
-    BOOL SetSize(int32_t width, int16_t height)
-    {
+    BOOL SetSize(int32_t width, int16_t height) {
         calls.push_back("SetSize " + std::to_string(width) + " " + std::to_string(height));
         return sizeResult;
     }
-    BSTR Join(const char* first, const char* second)
-    {
+    BSTR Join(const char* first, const char* second) {
         calls.push_back("Join");
         std::string s = std::string(first ? first : "<null>") + "+" + (second ? second : "<null>");
         return SysAllocString(s.c_str());
@@ -91,34 +84,30 @@ private:
     bool* destroyed_;
 };
 
-constexpr TypeDesc CSample::kDesc{TypeKind::Dispatch, "_DSample", IID_DSample, "Sample interface",
-                                  TYPEFLAG_HIDDEN, CSample::kMembers, {}};
+constexpr TypeDesc CSample::kDesc{TypeKind::Dispatch, "_DSample",        IID_DSample, "Sample interface",
+                                  TYPEFLAG_HIDDEN,    CSample::kMembers, {}};
 
 // Builds DISPPARAMS the way a host does: arguments given in call order are
 // stored last first; named ones come first in the array.
 class Args {
 public:
-    Args& Add(VARIANT v)
-    {
+    Args& Add(VARIANT v) {
         positional_.push_back(v);
         return *this;
     }
-    Args& Named(DISPID id, VARIANT v)
-    {
+    Args& Named(DISPID id, VARIANT v) {
         named_.push_back(v);
         ids_.push_back(id);
         return *this;
     }
-    DISPPARAMS* Params()
-    {
+    DISPPARAMS* Params() {
         all_.clear();
         for (const VARIANT& v : named_) all_.push_back(v);
         for (auto it = positional_.rbegin(); it != positional_.rend(); ++it) all_.push_back(*it);
         params_ = DISPPARAMS{all_.data(), ids_.data(), uint32_t(all_.size()), uint32_t(named_.size())};
         return &params_;
     }
-    ~Args()
-    {
+    ~Args() {
         for (VARIANT& v : positional_) VariantClear(&v);
         for (VARIANT& v : named_) VariantClear(&v);
     }
@@ -133,18 +122,16 @@ class Dispatch : public ::testing::Test {
 protected:
     ~Dispatch() override { object->Release(); }
 
-    HRESULT Call(DISPID id, uint16_t flags, Args& args, VARIANT* result = nullptr, uint32_t* argError = nullptr)
-    {
+    HRESULT Call(DISPID id, uint16_t flags, Args& args, VARIANT* result = nullptr,
+                 uint32_t* argError = nullptr) {
         return object->Invoke(id, flags, args.Params(), result, argError);
     }
-    HRESULT Put(DISPID id, VARIANT value)
-    {
+    HRESULT Put(DISPID id, VARIANT value) {
         Args args;
         args.Named(DISPID_PROPERTYPUT, value);
         return Call(id, DISPATCH_PROPERTYPUT, args);
     }
-    VARIANT Get(DISPID id)
-    {
+    VARIANT Get(DISPID id) {
         Args none;
         VARIANT result;
         VariantInit(&result);
@@ -157,8 +144,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Dispatch, BindsNamesWithoutRegardToCase)
-{
+TEST_F(Dispatch, BindsNamesWithoutRegardToCase) {
     for (const char* name : {"SetSize", "setsize", "SETSIZE", "sEtSiZe"}) {
         DISPID id = 0;
         EXPECT_EQ(object->GetIDsOfNames(&name, 1, &id), S_OK) << name;
@@ -170,8 +156,7 @@ TEST_F(Dispatch, BindsNamesWithoutRegardToCase)
     EXPECT_EQ(id, DISPID_ABOUTBOX);
 }
 
-TEST_F(Dispatch, BindsParameterNamesForNamedArguments)
-{
+TEST_F(Dispatch, BindsParameterNamesForNamedArguments) {
     const char* names[] = {"setsize", "HEIGHT", "Width"};
     DISPID ids[3] = {};
     ASSERT_EQ(object->GetIDsOfNames(names, 3, ids), S_OK);
@@ -186,8 +171,7 @@ TEST_F(Dispatch, BindsParameterNamesForNamedArguments)
     EXPECT_EQ(ids[2], DISPID_UNKNOWN);
 }
 
-TEST_F(Dispatch, RefusesUnknownNamesAndIdentifiers)
-{
+TEST_F(Dispatch, RefusesUnknownNamesAndIdentifiers) {
     const char* names[] = {"SetSizes", "width"};
     DISPID ids[2] = {7, 7};
     EXPECT_EQ(object->GetIDsOfNames(names, 2, ids), DISP_E_UNKNOWNNAME);
@@ -197,14 +181,14 @@ TEST_F(Dispatch, RefusesUnknownNamesAndIdentifiers)
     for (DISPID id : {0, 6, 14, -1, -553}) {
         Args none;
         VARIANT result = VariantFromI4(99);
-        EXPECT_EQ(Call(id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, none, &result), DISP_E_MEMBERNOTFOUND) << id;
+        EXPECT_EQ(Call(id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, none, &result), DISP_E_MEMBERNOTFOUND)
+            << id;
         EXPECT_EQ(result.vt, VT_EMPTY);
     }
     EXPECT_TRUE(object->calls.empty());
 }
 
-TEST_F(Dispatch, RefusesWrongArgumentCountsBeforeTheHandler)
-{
+TEST_F(Dispatch, RefusesWrongArgumentCountsBeforeTheHandler) {
     Args one;
     one.Add(VariantFromI4(1));
     EXPECT_EQ(Call(10, DISPATCH_METHOD, one), DISP_E_BADPARAMCOUNT);
@@ -223,8 +207,7 @@ TEST_F(Dispatch, RefusesWrongArgumentCountsBeforeTheHandler)
     EXPECT_TRUE(object->calls.empty());
 }
 
-TEST_F(Dispatch, RefusesOutOfRangeAndNonNumericArgumentsBeforeTheHandler)
-{
+TEST_F(Dispatch, RefusesOutOfRangeAndNonNumericArgumentsBeforeTheHandler) {
     struct Refusal {
         VARIANT (*height)();
         HRESULT hr;
@@ -254,8 +237,7 @@ TEST_F(Dispatch, RefusesOutOfRangeAndNonNumericArgumentsBeforeTheHandler)
     EXPECT_TRUE(object->calls.empty());
 }
 
-TEST_F(Dispatch, ConvertsArgumentsToTheDeclaredTypes)
-{
+TEST_F(Dispatch, ConvertsArgumentsToTheDeclaredTypes) {
     Args args;
     args.Add(VariantFromText(" 640 ")).Add(VariantFromText("-32768"));
     VARIANT result;
@@ -273,8 +255,7 @@ TEST_F(Dispatch, ConvertsArgumentsToTheDeclaredTypes)
     EXPECT_EQ(object->flag, FALSE);
 }
 
-TEST_F(Dispatch, NullStringsReachHandlersAsAbsentTexts)
-{
+TEST_F(Dispatch, NullStringsReachHandlersAsAbsentTexts) {
     ASSERT_EQ(Put(1, VariantNull()), S_OK);
     EXPECT_TRUE(object->textWasNull);
     ASSERT_EQ(Put(1, VariantFromText(nullptr)), S_OK);
@@ -292,8 +273,7 @@ TEST_F(Dispatch, NullStringsReachHandlersAsAbsentTexts)
     VariantClear(&result);
 }
 
-TEST_F(Dispatch, ConvertsResultsToTheDeclaredTypes)
-{
+TEST_F(Dispatch, ConvertsResultsToTheDeclaredTypes) {
     VARIANT result;
     Args args;
     args.Add(VariantFromI4(1)).Add(VariantFromI2(2));
@@ -337,8 +317,7 @@ TEST_F(Dispatch, ConvertsResultsToTheDeclaredTypes)
     ASSERT_EQ(Call(1, DISPATCH_PROPERTYGET, none, nullptr), S_OK);
 }
 
-TEST_F(Dispatch, PlacesNamedArgumentsByParameterPosition)
-{
+TEST_F(Dispatch, PlacesNamedArgumentsByParameterPosition) {
     {
         Args args;  // SetSize(width := 3, height := 4), given height first
         args.Named(1, VariantFromI2(4)).Named(0, VariantFromI4(3));
@@ -379,8 +358,7 @@ TEST_F(Dispatch, PlacesNamedArgumentsByParameterPosition)
     EXPECT_TRUE(object->calls.empty());
 }
 
-TEST_F(Dispatch, MatchesTheKindOfCall)
-{
+TEST_F(Dispatch, MatchesTheKindOfCall) {
     Args none;
     VARIANT result;
     // A host that cannot tell a method from a property read passes both flags.
@@ -401,14 +379,12 @@ TEST_F(Dispatch, MatchesTheKindOfCall)
     EXPECT_EQ(object->count, 9);
 }
 
-TEST_F(Dispatch, AHandlerThatThrowsIsReportedNotPropagated)
-{
+TEST_F(Dispatch, AHandlerThatThrowsIsReportedNotPropagated) {
     Args none;
     EXPECT_EQ(Call(13, DISPATCH_METHOD, none), E_FAIL);
 }
 
-TEST_F(Dispatch, DescribesItselfThroughTypeInformation)
-{
+TEST_F(Dispatch, DescribesItselfThroughTypeInformation) {
     uint32_t count = 0;
     ASSERT_EQ(object->GetTypeInfoCount(&count), S_OK);
     EXPECT_EQ(count, 1u);
@@ -434,8 +410,7 @@ TEST_F(Dispatch, DescribesItselfThroughTypeInformation)
     EXPECT_EQ(info->Release(), 0u);
 }
 
-TEST(DispatchObject, AnswersItsInterfacesAndDiesWithItsLastReference)
-{
+TEST(DispatchObject, AnswersItsInterfacesAndDiesWithItsLastReference) {
     bool destroyed = false;
     auto* object = new CSample(&destroyed);
     void* p = nullptr;
@@ -469,8 +444,7 @@ constexpr MemberDesc kTricky[] = {
     DispProperty<nullptr, nullptr>(2, "A`", VT_I4),
 };
 
-TEST(MemberIndex, FindsWhatTheWalkFinds)
-{
+TEST(MemberIndex, FindsWhatTheWalkFinds) {
     struct Table {
         std::span<const MemberDesc> members;
         const MemberIndex* index;
@@ -497,14 +471,15 @@ TEST(MemberIndex, FindsWhatTheWalkFinds)
             EXPECT_EQ(FindMemberByName(indexed, name.c_str()), FindMemberByName(walked, name.c_str()));
         }
         EXPECT_EQ(FindMemberByName(indexed, nullptr), nullptr);
-        for (DISPID id : {INT32_MIN, -553, -552, -551, -2, -1, 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 13, 14, 99, 100, 101,
-                          INT32_MAX}) {
+        for (DISPID id : {INT32_MIN, -553, -552, -551, -2, -1, 0,  1,  2,   3,   4,
+                          5,         6,    8,    9,    10, 13, 14, 99, 100, 101, INT32_MAX}) {
             SCOPED_TRACE(id);
             EXPECT_EQ(FindMemberById(indexed, id), FindMemberById(walked, id));
         }
     }
     // The repeats, spelled out: the first in the table wins.
-    const TypeDesc tricky{TypeKind::Dispatch, "_D", IID_DSample, nullptr, 0, kTricky, {}, &MemberIndexOf<kTricky>::index};
+    const TypeDesc tricky{
+        TypeKind::Dispatch, "_D", IID_DSample, nullptr, 0, kTricky, {}, &MemberIndexOf<kTricky>::index};
     EXPECT_EQ(FindMemberByName(tricky, "BETA"), &kTricky[7]);
     EXPECT_EQ(FindMemberById(tricky, 3), &kTricky[2]);
     EXPECT_EQ(FindMemberByName(tricky, "a_B"), &kTricky[3]);

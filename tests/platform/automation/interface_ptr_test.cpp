@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "platform/automation/InterfacePtr.h"
 #include "platform/automation/IUnknown.h"
+#include "platform/automation/InterfacePtr.h"
 
 namespace {
 

@@ -12,15 +12,13 @@ namespace {
 
 // The pattern of one chooser entry, as the chooser reads it: between the
 // first "(" and the last ")".
-std::string PatternOf(const std::string& entry)
-{
+std::string PatternOf(const std::string& entry) {
     const size_t open = entry.find('(');
     const size_t close = entry.rfind(')');
     return entry.substr(open + 1, close - open - 1);
 }
 
-std::vector<std::string> Entries(const std::string& filter)
-{
+std::vector<std::string> Entries(const std::string& filter) {
     std::vector<std::string> entries;
     size_t start = 0;
     for (size_t tab; (tab = filter.find('\t', start)) != std::string::npos; start = tab + 1)
@@ -29,8 +27,7 @@ std::vector<std::string> Entries(const std::string& filter)
     return entries;
 }
 
-TEST(FltkFileFilter, ConvertsEachDescriptionAndPattern)
-{
+TEST(FltkFileFilter, ConvertsEachDescriptionAndPattern) {
     struct Case {
         const char* filter;
         const char* expected;
@@ -47,9 +44,9 @@ TEST(FltkFileFilter, ConvertsEachDescriptionAndPattern)
     for (const Case& c : cases) EXPECT_EQ(FltkFileFilter(c.filter), c.expected) << c.filter;
 }
 
-TEST(FltkFileFilter, PatternsMatchWhatTheCallerMeant)
-{
-    const std::vector<std::string> entries = Entries(FltkFileFilter("Pages|*.htm;*.html|All Files (*.*)|*.*||"));
+TEST(FltkFileFilter, PatternsMatchWhatTheCallerMeant) {
+    const std::vector<std::string> entries =
+        Entries(FltkFileFilter("Pages|*.htm;*.html|All Files (*.*)|*.*||"));
     ASSERT_EQ(entries.size(), 2u);
     const std::string pages = PatternOf(entries[0]);
     EXPECT_TRUE(fl_filename_match("index.htm", pages.c_str()));

@@ -17,10 +17,12 @@ public:
     HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
-    HRESULT GetTypeInfoCount(uint32_t* count) override { *count = 0; return S_OK; }
+    HRESULT GetTypeInfoCount(uint32_t* count) override {
+        *count = 0;
+        return S_OK;
+    }
     HRESULT GetTypeInfo(uint32_t, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(const char* const* names, uint32_t, DISPID* ids) override
-    {
+    HRESULT GetIDsOfNames(const char* const* names, uint32_t, DISPID* ids) override {
         ++bindings;
         if (std::strcmp(names[0], "Missing") == 0) return DISP_E_UNKNOWNNAME;
         for (size_t i = 0; i < members.size(); ++i)
@@ -29,8 +31,7 @@ public:
         *ids = static_cast<DISPID>(members.size());
         return S_OK;
     }
-    HRESULT Invoke(DISPID id, uint16_t, DISPPARAMS*, VARIANT*, uint32_t*) override
-    {
+    HRESULT Invoke(DISPID id, uint16_t, DISPPARAMS*, VARIANT*, uint32_t*) override {
         invoked.push_back(members.at(static_cast<size_t>(id - 1)));
         return S_OK;
     }
@@ -39,8 +40,7 @@ public:
     int bindings = 0;
 };
 
-TEST(CDispatchDriver, BindsEachNameOnceAndAReusedBufferByItsText)
-{
+TEST(CDispatchDriver, BindsEachNameOnceAndAReusedBufferByItsText) {
     NameDispatch d;
     CDispatchDriver driver(&d);
     for (int i = 0; i < 3; ++i) {
@@ -59,8 +59,8 @@ TEST(CDispatchDriver, BindsEachNameOnceAndAReusedBufferByItsText)
     std::string copy = "HRule";  // known text at a new pointer
     EXPECT_EQ(driver.Call(copy.c_str()), S_OK);
     EXPECT_EQ(d.bindings, 4);
-    EXPECT_EQ(d.invoked, (std::vector<std::string>{"Init", "HRule", "Init", "HRule", "Init", "HRule", "DoBold",
-                                                   "DoItalic", "Init", "HRule"}));
+    EXPECT_EQ(d.invoked, (std::vector<std::string>{"Init", "HRule", "Init", "HRule", "Init", "HRule",
+                                                   "DoBold", "DoItalic", "Init", "HRule"}));
     // Names differing in case are different texts; an unknown name is refused each time.
     EXPECT_EQ(driver.Call("init"), S_OK);
     EXPECT_EQ(driver.Call("Missing"), DISP_E_UNKNOWNNAME);
@@ -69,8 +69,7 @@ TEST(CDispatchDriver, BindsEachNameOnceAndAReusedBufferByItsText)
     EXPECT_EQ(driver.Call(nullptr), E_POINTER);
 }
 
-TEST(CDispatchDriver, ManyAndLongNamesStillReachTheirMembers)
-{
+TEST(CDispatchDriver, ManyAndLongNamesStillReachTheirMembers) {
     NameDispatch d;
     CDispatchDriver driver(&d);
     std::vector<std::string> names;

@@ -85,7 +85,9 @@ TEST(FormFile, WritesWhatItReadAndSetStateReplacesInPlace) {
                         "      webstandardtextcolor = \"ff\"\n"
                         "      UseWebStyleProperties = False\n"
                         "      WebBodyLeftMargin = -1\n"
-                        "      OutputFile = \"a\"\"b" + std::string(1, '\0') + "c\"\n"
+                        "      OutputFile = \"a\"\"b" +
+                        std::string(1, '\0') +
+                        "c\"\n"
                         "      Picture = Form1.frx:0000\n"),
               std::string::npos)
         << text;

@@ -27,8 +27,7 @@ const std::string kBin = ZEFA_BIN_DIR;
 const FormClassInfo kZefa[] = {{kZefaClassName, CLSID_Zefa, "Zefa.so"}};
 
 // The module beside the test programs, and no registry.
-FormOptions Beside()
-{
+FormOptions Beside() {
     FormOptions options;
     options.programDirectory = ZEFA_BIN_DIR;
     options.registryPath = "/nonexistent/zefa/registry";
@@ -53,8 +52,7 @@ struct LoadLog {
     bool unload = false;
 };
 
-void RecordLoad(CForm& form, void* context)
-{
+void RecordLoad(CForm& form, void* context) {
     auto* log = static_cast<LoadLog*>(context);
     ++log->calls;
     log->loaded = form.IsLoaded();
@@ -62,28 +60,26 @@ void RecordLoad(CForm& form, void* context)
     if (log->unload) form.Unload();
 }
 
-std::string TempDir()
-{
+std::string TempDir() {
     char tmpl[] = "/tmp/zefa-forms-XXXXXX";
     std::string dir = mkdtemp(tmpl);
     chmod(dir.c_str(), 0755);
     return dir;
 }
 
-std::string GetText(IDispatch* control, const char* property)
-{
+std::string GetText(IDispatch* control, const char* property) {
     CDispatchDriver driver(control);
     VARIANT v;
     VariantInit(&v);
     EXPECT_EQ(driver.Get(property, &v), S_OK) << property;
-    std::string text = v.vt == VT_BSTR && v.bstrVal ? std::string(v.bstrVal, SysStringByteLen(v.bstrVal)) : "?";
+    std::string text =
+        v.vt == VT_BSTR && v.bstrVal ? std::string(v.bstrVal, SysStringByteLen(v.bstrVal)) : "?";
     VariantClear(&v);
     return text;
 }
 
 // Every value the control's exchange saves, as "Name=value" lines.
-std::string SavedState(IDispatch* control)
-{
+std::string SavedState(IDispatch* control) {
     IPersistStoredState* persist = nullptr;
     EXPECT_EQ(control->QueryInterface(IID_IPersistStoredState, reinterpret_cast<void**>(&persist)), S_OK);
     if (!persist) return "";
@@ -95,9 +91,9 @@ std::string SavedState(IDispatch* control)
     for (uint32_t i = 0; state.At(i, &v); ++i) {
         out += std::string(v.name) + "=";
         switch (v.kind) {
-        case StoredKind::Text: out += "\"" + std::string(v.text, v.textLength) + "\""; break;
-        case StoredKind::Integer: out += std::to_string(v.integer); break;
-        case StoredKind::Boolean: out += v.boolean ? "True" : "False"; break;
+            case StoredKind::Text: out += "\"" + std::string(v.text, v.textLength) + "\""; break;
+            case StoredKind::Integer: out += std::to_string(v.integer); break;
+            case StoredKind::Boolean: out += v.boolean ? "True" : "False"; break;
         }
         out += "\n";
     }
@@ -106,16 +102,14 @@ std::string SavedState(IDispatch* control)
 
 // The control's own values of a saved state: the framework's own (version,
 // extent) come first and are left out.
-std::string StyleValues(const std::string& saved)
-{
+std::string StyleValues(const std::string& saved) {
     size_t at = saved.find("OutputFile=");
     return at == std::string::npos ? saved : saved.substr(at);
 }
 
 }  // namespace
 
-TEST(Forms, CreatesEveryControlFromItsClassAndRaisesLoadOnce)
-{
+TEST(Forms, CreatesEveryControlFromItsClassAndRaisesLoadOnce) {
     LoadLog log;
     CForm form;
     std::string error;
@@ -141,8 +135,7 @@ TEST(Forms, CreatesEveryControlFromItsClassAndRaisesLoadOnce)
     EXPECT_EQ(GetText(form.Control("Zefa2"), "WebBoldTextColor"), "0x000000");
 }
 
-TEST(Forms, StoredValuesReachTheControlAndMissingOnesTakeTheirDefaults)
-{
+TEST(Forms, StoredValuesReachTheControlAndMissingOnesTakeTheirDefaults) {
     const char text[] =
         "Begin Form Form1\n"
         "   Begin ZefaLib.Zefa Zefa1\n"
@@ -178,8 +171,7 @@ TEST(Forms, StoredValuesReachTheControlAndMissingOnesTakeTheirDefaults)
               "UseWebStyleProperties=True\n");
 }
 
-TEST(Forms, UnloadReleasesEveryControlAndTheFormCanBeLoadedAgain)
-{
+TEST(Forms, UnloadReleasesEveryControlAndTheFormCanBeLoadedAgain) {
     CForm form;
     std::string error;
     ASSERT_TRUE(form.Load(kTwoControls, kZefa, nullptr, nullptr, &error, Beside())) << error;
@@ -198,8 +190,8 @@ TEST(Forms, UnloadReleasesEveryControlAndTheFormCanBeLoadedAgain)
     ASSERT_TRUE(form.Load(kTwoControls, kZefa, nullptr, nullptr, &error, Beside())) << error;
     IDispatch* first = form.ControlAt(0);
     first->AddRef();
-    ASSERT_TRUE(form.Load("Begin Form Other\n   Begin ZefaLib.Zefa Only\n   End\nEnd\n", kZefa, nullptr, nullptr,
-                          &error, Beside()))
+    ASSERT_TRUE(form.Load("Begin Form Other\n   Begin ZefaLib.Zefa Only\n   End\nEnd\n", kZefa, nullptr,
+                          nullptr, &error, Beside()))
         << error;
     EXPECT_EQ(first->Release(), 0u);
     EXPECT_EQ(form.Name(), "Other");
@@ -214,8 +206,7 @@ TEST(Forms, UnloadReleasesEveryControlAndTheFormCanBeLoadedAgain)
     EXPECT_EQ(first->Release(), 0u);
 }
 
-TEST(Forms, TheLoadHandlerMayUnloadTheForm)
-{
+TEST(Forms, TheLoadHandlerMayUnloadTheForm) {
     LoadLog log;
     log.unload = true;
     CForm form;
@@ -226,8 +217,7 @@ TEST(Forms, TheLoadHandlerMayUnloadTheForm)
     EXPECT_EQ(form.ControlCount(), 0u);
 }
 
-TEST(Forms, ATrustedRegistryComesBeforeTheProgramsFolder)
-{
+TEST(Forms, ATrustedRegistryComesBeforeTheProgramsFolder) {
     const std::string dir = TempDir();
     const std::string registered = dir + "/mod/Zefa.so";
     fs::create_directories(dir + "/mod");
@@ -257,8 +247,7 @@ TEST(Forms, ATrustedRegistryComesBeforeTheProgramsFolder)
     fs::remove_all(dir);
 }
 
-TEST(Forms, AFormThatCannotBeLoadedLeavesNothingLoaded)
-{
+TEST(Forms, AFormThatCannotBeLoadedLeavesNothingLoaded) {
     const std::string dir = TempDir();
     const std::string empty = dir + "/empty", notLoadable = dir + "/text";
     fs::create_directories(empty);
@@ -287,10 +276,10 @@ TEST(Forms, AFormThatCannotBeLoadedLeavesNothingLoaded)
         {"not loadable", ok, kZefa, notLoadable, "Z: "},
         {"no entry points", ok, noEntryPoints, kBin, "no control module"},
         {"class the module lacks", ok, wrongId, kBin, "has no class ZefaLib.Zefa"},
-        {"object of another library", "Begin Form F\n   Begin OtherLib.Zefa Z\n   End\nEnd\n", otherLibrary, kBin,
-         "describes another class"},
-        {"object of another coclass", "Begin Form F\n   Begin ZefaLib.Other Z\n   End\nEnd\n", otherCoclass, kBin,
-         "describes another class"},
+        {"object of another library", "Begin Form F\n   Begin OtherLib.Zefa Z\n   End\nEnd\n", otherLibrary,
+         kBin, "describes another class"},
+        {"object of another coclass", "Begin Form F\n   Begin ZefaLib.Other Z\n   End\nEnd\n", otherCoclass,
+         kBin, "describes another class"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

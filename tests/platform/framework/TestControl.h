@@ -19,8 +19,16 @@ inline constexpr DialogItem kTestAboutItems[] = {
     {WC_STATIC, "Test Control", IDC_STATIC, 40, 10, 119, 8, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
     {WC_BUTTON, "OK", IDOK, 201, 7, 50, 14, WS_CHILD | WS_VISIBLE | WS_GROUP | BS_DEFPUSHBUTTON, 0},
 };
-inline constexpr DialogTemplate kTestAbout{9001, "About Test", 0, 0, 260, 55, "MS Sans Serif", 8,
-                                           WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, kTestAboutItems};
+inline constexpr DialogTemplate kTestAbout{9001,
+                                           "About Test",
+                                           0,
+                                           0,
+                                           260,
+                                           55,
+                                           "MS Sans Serif",
+                                           8,
+                                           WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                           kTestAboutItems};
 
 class CTestCtrl : public COleControl {
 public:
@@ -33,37 +41,31 @@ public:
     int aboutResult = 0;
 
     BSTR GetColor() { return SysAllocString(color); }
-    void SetColor(const char* text)
-    {
+    void SetColor(const char* text) {
         if (text && std::strlen(text) < 10) std::strcpy(color, text);
         SetModifiedFlag();
     }
     int32_t GetMargin() { return margin; }
-    void SetMargin(int32_t value)
-    {
+    void SetMargin(int32_t value) {
         margin = value;
         SetModifiedFlag();
     }
     BOOL GetEnabled() { return enabled; }
-    void SetEnabled(BOOL value)
-    {
+    void SetEnabled(BOOL value) {
         enabled = value;
         SetModifiedFlag();
     }
     BSTR GetNote() { return note.AllocSysString(); }
-    void SetNote(const char* text)
-    {
+    void SetNote(const char* text) {
         if (text) note = text;
         SetModifiedFlag();
     }
-    void AboutBox()
-    {
+    void AboutBox() {
         CDialog about(kTestAbout);
         aboutResult = about.DoModal();
     }
 
-    void DoPropExchange(CPropExchange* px) override
-    {
+    void DoPropExchange(CPropExchange* px) override {
         ExchangeVersion(px, kTestCtrlVersion);
         COleControl::DoPropExchange(px);
         CString c = color;
@@ -82,8 +84,7 @@ public:
     }
 
     // Black, then white diagonals, the left edge and the middle lines.
-    void OnDraw(CDC* dc, const CRect& b, const CRect&) override
-    {
+    void OnDraw(CDC* dc, const CRect& b, const CRect&) override {
         int32_t midX = b.left + (b.right - b.left) / 2, midY = b.top + (b.bottom - b.top) / 2;
         dc->FillRect(b, GetStockBrush(BLACK_BRUSH));
         CGdiObject* old = dc->SelectStockObject(WHITE_PEN);
@@ -108,17 +109,18 @@ public:
         DispMethod<&CTestCtrl::AboutBox>(DISPID_ABOUTBOX, "AboutBox", VT_VOID),
     };
     const TypeDesc& GetDispatchDesc() const override;
-    HRESULT GetClassID(CLSID* clsid) override
-    {
+    HRESULT GetClassID(CLSID* clsid) override {
         if (!clsid) return E_POINTER;
         *clsid = CLSID_TestCtrl;
         return S_OK;
     }
 };
 
-inline constexpr TypeDesc kDTestCtrl{TypeKind::Dispatch, "_DTestCtrl", IID_DTestCtrl, "Test control",
-                                     TYPEFLAG_HIDDEN, CTestCtrl::kMembers, {}};
-inline const TypeDesc& CTestCtrl::GetDispatchDesc() const
-{
-    return kDTestCtrl;
-}
+inline constexpr TypeDesc kDTestCtrl{TypeKind::Dispatch,
+                                     "_DTestCtrl",
+                                     IID_DTestCtrl,
+                                     "Test control",
+                                     TYPEFLAG_HIDDEN,
+                                     CTestCtrl::kMembers,
+                                     {}};
+inline const TypeDesc& CTestCtrl::GetDispatchDesc() const { return kDTestCtrl; }

@@ -12,8 +12,7 @@
 
 namespace {
 
-std::vector<std::string> Names(const StoredState& state)
-{
+std::vector<std::string> Names(const StoredState& state) {
     std::vector<std::string> names;
     StoredValue v;
     for (uint32_t i = 0; state.At(i, &v); ++i) names.push_back(v.name);
@@ -25,15 +24,11 @@ struct ControlDeleter {
 };
 using Control = std::unique_ptr<CTestCtrl, ControlDeleter>;
 
-Control NewControl()
-{
-    return Control(new CTestCtrl);
-}
+Control NewControl() { return Control(new CTestCtrl); }
 
 }  // namespace
 
-TEST(PropExchange, ResetReportsLoadingAndGivesDefaults)
-{
+TEST(PropExchange, ResetReportsLoadingAndGivesDefaults) {
     CResetPropExchange px;
     EXPECT_TRUE(px.IsLoading());
     CString text = "old";
@@ -57,8 +52,7 @@ TEST(PropExchange, ResetReportsLoadingAndGivesDefaults)
     EXPECT_EQ(px.GetVersion(), 0x00020000u);
 }
 
-TEST(PropExchange, SavingListsEveryValueInExchangeOrder)
-{
+TEST(PropExchange, SavingListsEveryValueInExchangeOrder) {
     Control c = NewControl();
     c->InitNew();
     c->SetColor("0xcc0000");
@@ -70,8 +64,8 @@ TEST(PropExchange, SavingListsEveryValueInExchangeOrder)
     state.SetInteger("Left", 120);  // a host value the control does not exchange
     ASSERT_EQ(c->Save(state), S_OK);
     EXPECT_TRUE(c->IsModified()) << "an exchange marks the control modified, a save too";
-    EXPECT_EQ(Names(state),
-              (std::vector<std::string>{"Left", "_Version", "_ExtentX", "_ExtentY", "Color", "Margin", "Enabled", "Note"}));
+    EXPECT_EQ(Names(state), (std::vector<std::string>{"Left", "_Version", "_ExtentX", "_ExtentY", "Color",
+                                                      "Margin", "Enabled", "Note"}));
     StoredValue v;
     ASSERT_TRUE(state.Find("_version", &v));
     EXPECT_EQ(v.kind, StoredKind::Integer);
@@ -86,8 +80,7 @@ TEST(PropExchange, SavingListsEveryValueInExchangeOrder)
     EXPECT_EQ(v.integer, 12);
 }
 
-TEST(PropExchange, LoadingTakesStoredValuesAndDefaultsForTheRest)
-{
+TEST(PropExchange, LoadingTakesStoredValuesAndDefaultsForTheRest) {
     Control c = NewControl();
     StoredState state;
     state.SetText("color", "0x3300ff");  // names match without regard to case
@@ -101,8 +94,7 @@ TEST(PropExchange, LoadingTakesStoredValuesAndDefaultsForTheRest)
     EXPECT_TRUE(c->IsModified());
 }
 
-TEST(PropExchange, LoadingConvertsStoredKindsWhereAutomationWould)
-{
+TEST(PropExchange, LoadingConvertsStoredKindsWhereAutomationWould) {
     StoredState state;
     state.SetText("N", " 42 ");
     state.SetInteger("T", -7);
@@ -129,8 +121,7 @@ TEST(PropExchange, LoadingConvertsStoredKindsWhereAutomationWould)
     EXPECT_EQ(small, 9);
 }
 
-TEST(PropExchange, AValueRefusedDuringALoadLeavesTheFieldAsItWas)
-{
+TEST(PropExchange, AValueRefusedDuringALoadLeavesTheFieldAsItWas) {
     Control c = NewControl();
     c->InitNew();
     c->SetColor("0x00ff00");
@@ -147,8 +138,7 @@ TEST(PropExchange, AValueRefusedDuringALoadLeavesTheFieldAsItWas)
     EXPECT_STREQ(fresh->color, "");
 }
 
-TEST(PropExchange, VersionStepReportsAVersionItMayNotConvert)
-{
+TEST(PropExchange, VersionStepReportsAVersionItMayNotConvert) {
     StoredState state;
     state.SetInteger(kVersionPropName, 0x00020000);
     CLoadPropExchange px(state);
@@ -162,8 +152,7 @@ TEST(PropExchange, VersionStepReportsAVersionItMayNotConvert)
     EXPECT_EQ(loaded, 0x00010000u);
 }
 
-TEST(PropExchange, RoundTripsThroughAFormFile)
-{
+TEST(PropExchange, RoundTripsThroughAFormFile) {
     const char* text =
         "Begin Form Form1\n"
         "   Caption = \"Form1\"\n"
@@ -219,8 +208,7 @@ TEST(PropExchange, RoundTripsThroughAFormFile)
     EXPECT_EQ(second->note, "quote \" and 'tick'");
 }
 
-TEST(StoredStateTest, SettingANamePresentReplacesItInPlace)
-{
+TEST(StoredStateTest, SettingANamePresentReplacesItInPlace) {
     StoredState s;
     s.SetText("A", "1");
     s.SetInteger("B", 2);

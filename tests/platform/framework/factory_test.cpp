@@ -21,8 +21,7 @@ int gInitInstances = 0;
 
 class CTestModule : public COleControlModule {
 public:
-    bool InitInstance() override
-    {
+    bool InitInstance() override {
         ++gInitInstances;
         return COleControlModule::InitInstance();
     }
@@ -32,24 +31,24 @@ CTestModule gModule;
 class CLoggingFactory : public COleObjectFactory {
 public:
     using COleObjectFactory::COleObjectFactory;
-    bool UpdateRegistry(bool registering) override
-    {
+    bool UpdateRegistry(bool registering) override {
         gRegistryLog.push_back(std::string(registering ? "register " : "unregister ") + GetProgID());
         return !(gFailSecond && GetClassID() == CLSID_Second);
     }
 };
 
-CLoggingFactory gFirstFactory(CLSID_TestCtrl, &COleObjectFactory::CreateObjectOf<CTestCtrl>, "Test.TestCtrl.1");
+CLoggingFactory gFirstFactory(CLSID_TestCtrl, &COleObjectFactory::CreateObjectOf<CTestCtrl>,
+                              "Test.TestCtrl.1");
 CLoggingFactory gSecondFactory(CLSID_Second, &COleObjectFactory::CreateObjectOf<CTestCtrl>, "Test.Second");
 CLoggingFactory gThirdFactory(CLSID_Missing, nullptr, "Test.Third");
 
 }  // namespace
 
-TEST(ObjectFactory, HandsOutClassObjectsByClassIdentifier)
-{
+TEST(ObjectFactory, HandsOutClassObjectsByClassIdentifier) {
     EXPECT_EQ(gInitInstances, 0) << "nothing runs before the first class-object request";
     IClassFactory* factory = nullptr;
-    ASSERT_EQ(AfxDllGetClassObject(CLSID_TestCtrl, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    ASSERT_EQ(AfxDllGetClassObject(CLSID_TestCtrl, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+              S_OK);
     EXPECT_EQ(factory, static_cast<IClassFactory*>(&gFirstFactory));
     EXPECT_EQ(gInitInstances, 1);
     void* none = reinterpret_cast<void*>(1);
@@ -76,8 +75,7 @@ TEST(ObjectFactory, HandsOutClassObjectsByClassIdentifier)
     factory->Release();
 }
 
-TEST(ObjectFactory, ModuleCanUnloadOnlyWithoutObjectsAndLocks)
-{
+TEST(ObjectFactory, ModuleCanUnloadOnlyWithoutObjectsAndLocks) {
     EXPECT_EQ(AfxDllCanUnloadNow(), S_OK);
     IUnknown* object = nullptr;
     ASSERT_EQ(gFirstFactory.CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
@@ -90,22 +88,21 @@ TEST(ObjectFactory, ModuleCanUnloadOnlyWithoutObjectsAndLocks)
     EXPECT_EQ(AfxDllCanUnloadNow(), S_OK);
 }
 
-TEST(ObjectFactory, UpdatesTheRegistryInOrderAndStopsAtTheFirstFailure)
-{
+TEST(ObjectFactory, UpdatesTheRegistryInOrderAndStopsAtTheFirstFailure) {
     gRegistryLog.clear();
     gFailSecond = false;
     EXPECT_TRUE(COleObjectFactory::UpdateRegistryAll(true));
-    EXPECT_EQ(gRegistryLog,
-              (std::vector<std::string>{"register Test.TestCtrl.1", "register Test.Second", "register Test.Third"}));
+    EXPECT_EQ(gRegistryLog, (std::vector<std::string>{"register Test.TestCtrl.1", "register Test.Second",
+                                                      "register Test.Third"}));
     gRegistryLog.clear();
     gFailSecond = true;
     EXPECT_FALSE(COleObjectFactory::UpdateRegistryAll(false));
-    EXPECT_EQ(gRegistryLog, (std::vector<std::string>{"unregister Test.TestCtrl.1", "unregister Test.Second"}));
+    EXPECT_EQ(gRegistryLog,
+              (std::vector<std::string>{"unregister Test.TestCtrl.1", "unregister Test.Second"}));
     gFailSecond = false;
 }
 
-TEST(ObjectFactory, FindsFactoriesByProgrammaticIdentifier)
-{
+TEST(ObjectFactory, FindsFactoriesByProgrammaticIdentifier) {
     EXPECT_EQ(COleObjectFactory::FindByProgID("test.second"), &gSecondFactory);
     EXPECT_EQ(COleObjectFactory::FindByProgID("Test.Fourth"), nullptr);
     EXPECT_EQ(COleObjectFactory::Find(CLSID_Missing), &gThirdFactory);

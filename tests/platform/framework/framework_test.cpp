@@ -11,8 +11,7 @@
 namespace {
 
 // Calls a member by name as a host does.
-HRESULT CallByName(IDispatch* d, const char* name, uint16_t flags, VARIANT* arg, VARIANT* result)
-{
+HRESULT CallByName(IDispatch* d, const char* name, uint16_t flags, VARIANT* arg, VARIANT* result) {
     DISPID id = 0;
     HRESULT hr = d->GetIDsOfNames(&name, 1, &id);
     if (FAILED(hr)) return hr;
@@ -22,8 +21,7 @@ HRESULT CallByName(IDispatch* d, const char* name, uint16_t flags, VARIANT* arg,
     return d->Invoke(id, flags, &params, result, nullptr);
 }
 
-std::string GetText(IDispatch* d, const char* name)
-{
+std::string GetText(IDispatch* d, const char* name) {
     VARIANT v;
     VariantInit(&v);
     EXPECT_EQ(CallByName(d, name, DISPATCH_PROPERTYGET, nullptr, &v), S_OK);
@@ -34,8 +32,7 @@ std::string GetText(IDispatch* d, const char* name)
 
 }  // namespace
 
-TEST(OleControl, ContainersReachItThroughInterfacesOnly)
-{
+TEST(OleControl, ContainersReachItThroughInterfacesOnly) {
     auto* control = new CTestCtrl;
     IUnknown* unknown = static_cast<IDispatch*>(control);
     IDispatch* dispatch = nullptr;
@@ -54,8 +51,7 @@ TEST(OleControl, ContainersReachItThroughInterfacesOnly)
     EXPECT_EQ(unknown->Release(), 0u);
 }
 
-TEST(OleControl, ResetGivesEveryValueItsDefaultAndMarksModified)
-{
+TEST(OleControl, ResetGivesEveryValueItsDefaultAndMarksModified) {
     auto* control = new CTestCtrl;
     EXPECT_FALSE(control->IsModified());
     EXPECT_EQ(control->IsDirty(), S_FALSE);
@@ -78,8 +74,7 @@ TEST(OleControl, ResetGivesEveryValueItsDefaultAndMarksModified)
     control->Release();
 }
 
-TEST(OleControl, PropertyWritesMarkModifiedAlsoWhenRefused)
-{
+TEST(OleControl, PropertyWritesMarkModifiedAlsoWhenRefused) {
     auto* control = new CTestCtrl;
     control->InitNew();
     control->ClearDirty();
@@ -97,8 +92,7 @@ TEST(OleControl, PropertyWritesMarkModifiedAlsoWhenRefused)
     control->Release();
 }
 
-TEST(OleControl, DrawsItsPictureByPixels)
-{
+TEST(OleControl, DrawsItsPictureByPixels) {
     // Bounds inside a larger surface: the picture stays inside them.
     CPixelSurface surface(30, 20, RGB(255, 0, 0));
     auto* control = new CTestCtrl;
@@ -131,8 +125,7 @@ TEST(OleControl, DrawsItsPictureByPixels)
     control->Release();
 }
 
-TEST(OleControl, OnDrawRestoresThePreviousPen)
-{
+TEST(OleControl, OnDrawRestoresThePreviousPen) {
     CPixelSurface surface(8, 8);
     CDC dc(&surface);
     CPen red(PS_SOLID, 1, RGB(255, 0, 0));
@@ -144,8 +137,7 @@ TEST(OleControl, OnDrawRestoresThePreviousPen)
     control->Release();
 }
 
-TEST(Dialog, AboutBoxRunsModallyThroughTheHeadlessFrontEnd)
-{
+TEST(Dialog, AboutBoxRunsModallyThroughTheHeadlessFrontEnd) {
     CHeadlessFrontEnd& front = GetHeadlessFrontEnd();
     front.ClearRuns();
     auto* control = new CTestCtrl;
@@ -172,17 +164,14 @@ public:
     bool allowOk = true;
 
 protected:
-    bool OnInitDialog() override
-    {
+    bool OnInitDialog() override {
         ++inits;
         return true;
     }
-    void OnOK() override
-    {
+    void OnOK() override {
         if (allowOk) CDialog::OnOK();
     }
-    void OnCommand(int32_t id) override
-    {
+    void OnCommand(int32_t id) override {
         if (id == 77)
             EndDialog(77);
         else
@@ -192,8 +181,7 @@ protected:
 
 }  // namespace
 
-TEST(Dialog, FindsItsTemplateByNumberAndEndsWithTheClosingButton)
-{
+TEST(Dialog, FindsItsTemplateByNumberAndEndsWithTheClosingButton) {
     EXPECT_EQ(CDialog(9001).DoModal(), -1) << "no template registered under 9001 yet";
     DialogTemplateRegistration registration(kTestAbout);
     CCountingDialog dialog(9001);
@@ -210,8 +198,7 @@ TEST(Dialog, FindsItsTemplateByNumberAndEndsWithTheClosingButton)
     GetHeadlessFrontEnd().ClearRuns();
 }
 
-TEST(CStringTest, HoldsBytesAndHandsThemToHosts)
-{
+TEST(CStringTest, HoldsBytesAndHandsThemToHosts) {
     CString fromNull(static_cast<const char*>(nullptr));
     EXPECT_TRUE(fromNull.IsEmpty());
     EXPECT_STREQ(fromNull, "");

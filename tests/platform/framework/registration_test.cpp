@@ -31,19 +31,17 @@ constexpr CLSID kThird = Guid("{0C000000-0000-0000-0000-000000000003}");
 
 const TypeLibDesc kLib = {"TestLib", kLibId, 1, 0, "Test control module", {}};
 
-const char* TestString(int32_t id)
-{
+const char* TestString(int32_t id) {
     switch (id) {
-    case 1: return "Test Control";
-    case 2: return "Test Page";
-    default: return nullptr;
+        case 1: return "Test Control";
+        case 2: return "Test Page";
+        default: return nullptr;
     }
 }
 
 constinit const ModuleInstance kInstance = {&kLib, &TestString};
 
-std::string ReadFile(const std::string& path)
-{
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -53,8 +51,7 @@ std::string ReadFile(const std::string& path)
 // A registry file of its own for each test.
 class Registration : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char tmpl[] = "/tmp/zefa-registration-XXXXXX";
         dir = mkdtemp(tmpl);
         chmod(dir.c_str(), 0755);
@@ -62,13 +59,11 @@ protected:
         zefa_registry_file = path.c_str();
         module = AfxGetModuleFileName(&kInstance);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         zefa_registry_file = nullptr;
         std::system(("rm -rf '" + dir + "'").c_str());
     }
-    std::unique_ptr<CRegistry> Load()
-    {
+    std::unique_ptr<CRegistry> Load() {
         auto reg = std::make_unique<CRegistry>();
         EXPECT_TRUE(reg->Load(path.c_str()));
         return reg;
@@ -84,8 +79,7 @@ class TestFactory : public COleObjectFactory {
 public:
     TestFactory(const CLSID& clsid, const char* name, bool fails = false)
         : COleObjectFactory(clsid, nullptr, nullptr), name_(name), fails_(fails) {}
-    bool UpdateRegistry(bool registering) override
-    {
+    bool UpdateRegistry(bool registering) override {
         calls.push_back(std::string(registering ? "+" : "-") + name_);
         if (fails_) return false;
         if (GetClassID() == kCtrl)
@@ -103,13 +97,11 @@ private:
 
 }  // namespace
 
-TEST_F(Registration, ModuleFileIsThisProgram)
-{
+TEST_F(Registration, ModuleFileIsThisProgram) {
     EXPECT_EQ(module, ProgramDirectory() + "/platform_registration_test");
 }
 
-TEST_F(Registration, TypeLibraryEntriesAndTheirRemoval)
-{
+TEST_F(Registration, TypeLibraryEntriesAndTheirRemoval) {
     ASSERT_TRUE(AfxOleRegisterTypeLib(&kInstance, kLibId));
     auto reg = Load();
     const std::string key = "TypeLib\\{0A000000-0000-0000-0000-000000000001}\\1.0";
@@ -126,8 +118,7 @@ TEST_F(Registration, TypeLibraryEntriesAndTheirRemoval)
     EXPECT_TRUE(AfxOleUnregisterTypeLib(kLibId)) << "removing what is not there succeeds";
 }
 
-TEST_F(Registration, ControlAndPageClassEntries)
-{
+TEST_F(Registration, ControlAndPageClassEntries) {
     ASSERT_TRUE(AfxOleRegisterControlClass(&kInstance, kCtrl, "Test.Ctrl.1", 1, 1, afxRegApartmentThreading,
                                            0x20591, kLibId, 1, 0));
     ASSERT_TRUE(AfxOleRegisterPropertyPageClass(&kInstance, kPage, 2));
@@ -136,16 +127,21 @@ TEST_F(Registration, ControlAndPageClassEntries)
         "\n[CLSID]\n"
         "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}]\n@=\"Test Control\"\n"
         "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}\\Control]\n"
-        "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}\\InprocServer32]\n@=\"" + module +
+        "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}\\InprocServer32]\n@=\"" +
+        module +
         "\"\n\"ThreadingModel\"=\"Apartment\"\n"
         "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}\\MiscStatus]\n@=\"0\"\n"
         "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}\\MiscStatus\\1]\n@=\"132497\"\n"
         "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}\\ProgID]\n@=\"Test.Ctrl.1\"\n"
-        "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}\\ToolboxBitmap32]\n@=\"" + module + ", 1\"\n"
-        "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}\\TypeLib]\n@=\"{0A000000-0000-0000-0000-000000000001}\"\n"
+        "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}\\ToolboxBitmap32]\n@=\"" +
+        module +
+        ", 1\"\n"
+        "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}\\TypeLib]\n@=\"{0A000000-0000-0000-0000-"
+        "000000000001}\"\n"
         "\n[CLSID\\{0C000000-0000-0000-0000-000000000001}\\Version]\n@=\"1.0\"\n"
         "\n[CLSID\\{0C000000-0000-0000-0000-000000000002}]\n@=\"Test Page\"\n"
-        "\n[CLSID\\{0C000000-0000-0000-0000-000000000002}\\InprocServer32]\n@=\"" + module +
+        "\n[CLSID\\{0C000000-0000-0000-0000-000000000002}\\InprocServer32]\n@=\"" +
+        module +
         "\"\n\"ThreadingModel\"=\"Apartment\"\n"
         "\n[Test.Ctrl.1]\n@=\"Test Control\"\n"
         "\n[Test.Ctrl.1\\CLSID]\n@=\"{0C000000-0000-0000-0000-000000000001}\"\n";
@@ -161,19 +157,18 @@ TEST_F(Registration, ControlAndPageClassEntries)
     EXPECT_TRUE(Load()->Empty());
 }
 
-TEST_F(Registration, InsertableFlagAndNoThreadingModel)
-{
-    ASSERT_TRUE(AfxOleRegisterControlClass(&kInstance, kCtrl, "Test.Ctrl.1", 1, 1, afxRegInsertable, 0, kLibId,
-                                           1, 0));
+TEST_F(Registration, InsertableFlagAndNoThreadingModel) {
+    ASSERT_TRUE(AfxOleRegisterControlClass(&kInstance, kCtrl, "Test.Ctrl.1", 1, 1, afxRegInsertable, 0,
+                                           kLibId, 1, 0));
     auto reg = Load();
     EXPECT_TRUE(reg->KeyExists("CLSID\\{0C000000-0000-0000-0000-000000000001}\\Insertable"));
     EXPECT_TRUE(reg->KeyExists("Test.Ctrl.1\\Insertable"));
-    EXPECT_EQ(reg->GetValue("CLSID\\{0C000000-0000-0000-0000-000000000001}\\InprocServer32", "ThreadingModel"),
-              nullptr);
+    EXPECT_EQ(
+        reg->GetValue("CLSID\\{0C000000-0000-0000-0000-000000000001}\\InprocServer32", "ThreadingModel"),
+        nullptr);
 }
 
-TEST_F(Registration, AProgIdTakenOverByAnotherClassStays)
-{
+TEST_F(Registration, AProgIdTakenOverByAnotherClassStays) {
     ASSERT_TRUE(AfxOleRegisterControlClass(&kInstance, kCtrl, "Test.Ctrl.1", 1, 1, 2, 0, kLibId, 1, 0));
     ASSERT_TRUE(AfxOleRegisterControlClass(&kInstance, kThird, "Test.Ctrl.1", 1, 1, 2, 0, kLibId, 1, 0));
     ASSERT_TRUE(AfxOleUnregisterClass(kCtrl, "Test.Ctrl.1"));
@@ -183,8 +178,7 @@ TEST_F(Registration, AProgIdTakenOverByAnotherClassStays)
         << "a programmatic identifier is one key name, never a path";
 }
 
-TEST_F(Registration, AFileOthersCanChangeIsNeitherReadNorRewritten)
-{
+TEST_F(Registration, AFileOthersCanChangeIsNeitherReadNorRewritten) {
     ASSERT_TRUE(AfxOleRegisterTypeLib(&kInstance, kLibId));
     std::string before = ReadFile(path);
     chmod(path.c_str(), 0666);
@@ -198,8 +192,7 @@ TEST_F(Registration, AFileOthersCanChangeIsNeitherReadNorRewritten)
     EXPECT_EQ(ReadFile(path), "damaged\n");
 }
 
-TEST_F(Registration, ModuleRegistrationRunsItsStepsInOrder)
-{
+TEST_F(Registration, ModuleRegistrationRunsItsStepsInOrder) {
     TestFactory ctrl(kCtrl, "ctrl"), page(kPage, "page");
     calls.clear();
     EXPECT_EQ(AfxDllRegisterServer(&kInstance, kLibId), S_OK);
@@ -214,8 +207,7 @@ TEST_F(Registration, ModuleRegistrationRunsItsStepsInOrder)
     EXPECT_TRUE(Load()->Empty());
 }
 
-TEST_F(Registration, AFailingClassStopsRegistrationWithItsCode)
-{
+TEST_F(Registration, AFailingClassStopsRegistrationWithItsCode) {
     TestFactory ctrl(kCtrl, "ctrl"), broken(kThird, "broken", true), page(kPage, "page");
     calls.clear();
     EXPECT_EQ(AfxDllRegisterServer(&kInstance, kLibId), SELFREG_E_CLASS);
@@ -230,8 +222,7 @@ TEST_F(Registration, AFailingClassStopsRegistrationWithItsCode)
     EXPECT_EQ(calls, (std::vector<std::string>{"-ctrl", "-broken"}));
 }
 
-TEST_F(Registration, AFailingTypeLibraryStopsBeforeAnyClass)
-{
+TEST_F(Registration, AFailingTypeLibraryStopsBeforeAnyClass) {
     TestFactory ctrl(kCtrl, "ctrl");
     const ModuleInstance noLibrary = {nullptr, &TestString};
     calls.clear();
@@ -245,8 +236,7 @@ TEST_F(Registration, AFailingTypeLibraryStopsBeforeAnyClass)
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(Registration, ARegistrarChosenByTheModuleHandlesEachFactory)
-{
+TEST_F(Registration, ARegistrarChosenByTheModuleHandlesEachFactory) {
     TestFactory ctrl(kCtrl, "ctrl"), page(kPage, "page");
     static std::vector<std::string> seen;
     seen.clear();

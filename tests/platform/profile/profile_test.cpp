@@ -24,7 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string Read(const std::string& path) {
@@ -49,7 +50,8 @@ protected:
         dir = fs::canonical(dir).string();
         file = dir + "/test.ini";
     }
-    std::string Get(const char* section, const char* key, const char* fallback = "dflt", uint32_t size = 256) {
+    std::string Get(const char* section, const char* key, const char* fallback = "dflt",
+                    uint32_t size = 256) {
         std::vector<char> buffer(size + 1, '#');
         uint32_t n = GetPrivateProfileStringA(section, key, fallback, buffer.data(), size, file.c_str());
         EXPECT_EQ(buffer[n], '\0');
@@ -66,28 +68,28 @@ TEST_F(Profile, ReadsValuesAsThePlatformDoes) {
         const char* expected;
     } cases[] = {
         {"[s]\nk=v\n", "s", "k", "v"},
-        {"[Style]\nColor=red\n", " style\t", "COLOR ", "red"},           // case and blanks of names
+        {"[Style]\nColor=red\n", " style\t", "COLOR ", "red"},  // case and blanks of names
         {"  [ Style ]  \n\tColor\t=\t  red  \t\n", "style", "color", "red"},
-        {"[s]\nk=\"quoted  \"\n", "s", "k", "quoted  "},                  // quotes at both ends go
+        {"[s]\nk=\"quoted  \"\n", "s", "k", "quoted  "},  // quotes at both ends go
         {"[s]\nk='single'\n", "s", "k", "single"},
         {"[s]\nk=\"half\n", "s", "k", "\"half"},
         {"[s]\nk=\"a'\n", "s", "k", "\"a'"},
-        {"[s]\nk=\n", "s", "k", ""},                                      // empty, not missing
+        {"[s]\nk=\n", "s", "k", ""},  // empty, not missing
         {"[s]\nk=a=b\n", "s", "k", "a=b"},
-        {"[s]\nj=1\n", "s", "k", "dflt"},                                 // missing key
-        {"[t]\nk=1\n", "s", "k", "dflt"},                                 // missing section
-        {"k=1\n[s]\n", "s", "k", "dflt"},                                 // a key before any section
-        {"[s]\n;k=1\n#k=2\nk\n", "s", "k", "dflt"},                       // comments, no '='
-        {"[s]\nk=first\n[S]\nk=second\n", "s", "k", "first"},              // duplicates: the first wins
+        {"[s]\nj=1\n", "s", "k", "dflt"},                      // missing key
+        {"[t]\nk=1\n", "s", "k", "dflt"},                      // missing section
+        {"k=1\n[s]\n", "s", "k", "dflt"},                      // a key before any section
+        {"[s]\n;k=1\n#k=2\nk\n", "s", "k", "dflt"},            // comments, no '='
+        {"[s]\nk=first\n[S]\nk=second\n", "s", "k", "first"},  // duplicates: the first wins
         {"[s]\nk=first\nK=second\n", "s", "k", "first"},
         {"[s]\n[t]\nk=t's\n", "s", "k", "dflt"},
-        {"[a]\r\nk=crlf\r\n", "a", "k", "crlf"},                           // line ends
+        {"[a]\r\nk=crlf\r\n", "a", "k", "crlf"},  // line ends
         {"[a]\nx=1\r\nk=mixed\r\n", "a", "k", "mixed"},
         {"[a]\nk=last", "a", "k", "last"},
-        {"[a]\rk=cr\r", "a", "k", "dflt"},                                // a lone CR ends no line
-        {"[a]\nk=1\n[b\nk=2\n", "b", "k", "2"},                            // unclosed header
+        {"[a]\rk=cr\r", "a", "k", "dflt"},       // a lone CR ends no line
+        {"[a]\nk=1\n[b\nk=2\n", "b", "k", "2"},  // unclosed header
         {"[a]\nk=1\n[b\nj=2\n", "a", "j", "dflt"},
-        {"[a]x]\nk=1\n", "a", "k", "1"},                                    // the name ends at ']'
+        {"[a]x]\nk=1\n", "a", "k", "1"},  // the name ends at ']'
         {"[a\nk=1\n", "a", "k", "1"},
     };
     for (const Case& c : cases) {
@@ -128,9 +130,19 @@ TEST_F(Profile, ListsSectionsAndKeys) {
 
 TEST_F(Profile, ReadsIntegersAsThePlatformDoes) {
     const std::pair<const char*, int32_t> cases[] = {
-        {"12", 12},  {" -7 ", -7}, {"+3x", 3},      {"x", 0},          {"", 0},
-        {"007", 7},  {"\"5\"", 5}, {"- 1", 0},      {"4294967295", -1}, {"2147483648", INT32_MIN},
-        {"1e3", 1},  {"0x10", 0},  {"-2147483648", INT32_MIN},
+        {"12", 12},
+        {" -7 ", -7},
+        {"+3x", 3},
+        {"x", 0},
+        {"", 0},
+        {"007", 7},
+        {"\"5\"", 5},
+        {"- 1", 0},
+        {"4294967295", -1},
+        {"2147483648", INT32_MIN},
+        {"1e3", 1},
+        {"0x10", 0},
+        {"-2147483648", INT32_MIN},
     };
     for (const auto& [value, expected] : cases) {
         Write(file, std::string("[n]\nv=") + value + "\n");
@@ -149,23 +161,24 @@ TEST_F(Profile, WritesChangeOnlyTheirLine) {
         const char* after;
     } cases[] = {
         {"", "s", "k", "v", "[s]\nk=v\n"},
-        {"[S]\n  Key = old  \n", " s ", "KEY", "new", "[S]\n  Key = new\n"},          // in place, spelling kept
+        {"[S]\n  Key = old  \n", " s ", "KEY", "new", "[S]\n  Key = new\n"},  // in place, spelling kept
         {"[s]\nk=\"q\"\n", "s", "k", "", "[s]\nk=\n"},
-        {"; top\n[a]\nx=1\n\n; about b\n[b]\ny=2\n", "a", "z", "3", "; top\n[a]\nx=1\nz=3\n\n; about b\n[b]\ny=2\n"},
+        {"; top\n[a]\nx=1\n\n; about b\n[b]\ny=2\n", "a", "z", "3",
+         "; top\n[a]\nx=1\nz=3\n\n; about b\n[b]\ny=2\n"},
         {"[a]\n\n\n", "a", "k", "v", "[a]\nk=v\n\n\n"},
-        {"[a]\nx=1\n", "b", "k", "v", "[a]\nx=1\n\n[b]\nk=v\n"},                       // new section at the end
+        {"[a]\nx=1\n", "b", "k", "v", "[a]\nx=1\n\n[b]\nk=v\n"},  // new section at the end
         {"[a]\nx=1\n\n", "b", "k", "v", "[a]\nx=1\n\n[b]\nk=v\n"},
-        {"[a]\r\nx=1\r\n", "a", "y", "2", "[a]\r\nx=1\r\ny=2\r\n"},                    // the file's line ends
+        {"[a]\r\nx=1\r\n", "a", "y", "2", "[a]\r\nx=1\r\ny=2\r\n"},  // the file's line ends
         {"[a]\r\nx=1\n", "b", "y", "2", "[a]\r\nx=1\n\r\n[b]\r\ny=2\r\n"},
         {"[a]\r\nx=1\r\n", "a", "x", "9", "[a]\r\nx=9\r\n"},
-        {"[a]\nx=1", "a", "y", "2", "[a]\nx=1\ny=2"},                                  // no final line end, still none
+        {"[a]\nx=1", "a", "y", "2", "[a]\nx=1\ny=2"},  // no final line end, still none
         {"[a]\nx=1", "a", "x", "2", "[a]\nx=2"},
         {"[a]\nx=1", "b", "y", "2", "[a]\nx=1\n\n[b]\ny=2\n"},
-        {"[a]\nx=1\r", "a", "y", "2", "[a]\nx=1\r\ny=2"},                            // a final lone CR ends no line
-        {"[a]\nk=1\nK=2\n[A]\nk=3\n", "a", "k", "9", "[a]\nk=9\nK=2\n[A]\nk=3\n"},     // the first of duplicates
-        {"[a]\nx=1\n[b\nx=2\n", "a", "x", "9", "[a]\nx=9\n[b\nx=2\n"},                 // unclosed header
+        {"[a]\nx=1\r", "a", "y", "2", "[a]\nx=1\r\ny=2"},  // a final lone CR ends no line
+        {"[a]\nk=1\nK=2\n[A]\nk=3\n", "a", "k", "9", "[a]\nk=9\nK=2\n[A]\nk=3\n"},  // the first of duplicates
+        {"[a]\nx=1\n[b\nx=2\n", "a", "x", "9", "[a]\nx=9\n[b\nx=2\n"},              // unclosed header
         {"[a]\nx=1\n[b\nx=2\n", "b", "y", "3", "[a]\nx=1\n[b\nx=2\ny=3\n"},
-        {"[a]\nx=1\ny=2\n", "a", "x", nullptr, "[a]\ny=2\n"},                          // removals
+        {"[a]\nx=1\ny=2\n", "a", "x", nullptr, "[a]\ny=2\n"},  // removals
         {"[a]\nx=1\n", "a", "zz", nullptr, "[a]\nx=1\n"},
         {"[a]\nx=1\n[b]\ny=2\n[c]\n", "b", nullptr, nullptr, "[a]\nx=1\n[c]\n"},
     };
@@ -206,11 +219,12 @@ TEST_F(Profile, RefusedWritesLeaveEverythingAsItWas) {
         const char* section;
         const char* key;
         const char* value;
-    } refused[] = {{"a", "x", "two\nlines"}, {"a", "x", "cr\r"},     {"a", "k=", "v"}, {"a", "  ", "v"},
-                   {"a]", "x", "v"},         {"", "x", "v"},         {nullptr, "x", "v"}, {"a\n[b", "x", "v"},
-                   {"a", "[x", "v"},         {"a", ";x", "v"},       {"a", "x\n", "v"}};
+    } refused[] = {{"a", "x", "two\nlines"}, {"a", "x", "cr\r"}, {"a", "k=", "v"},    {"a", "  ", "v"},
+                   {"a]", "x", "v"},         {"", "x", "v"},     {nullptr, "x", "v"}, {"a\n[b", "x", "v"},
+                   {"a", "[x", "v"},         {"a", ";x", "v"},   {"a", "x\n", "v"}};
     for (const Case& c : refused) {
-        EXPECT_EQ(WritePrivateProfileStringA(c.section, c.key, c.value, file.c_str()), 0) << (c.key ? c.key : "");
+        EXPECT_EQ(WritePrivateProfileStringA(c.section, c.key, c.value, file.c_str()), 0)
+            << (c.key ? c.key : "");
         EXPECT_EQ(Read(file), before);
     }
     const ProfileKeyValue batch[] = {{"x", "fine"}, {"y", "not\nfine"}};
@@ -259,7 +273,8 @@ TEST_F(Profile, AnUnreadableFileGivesDefaultsAndIsNotWritten) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
         char buffer[16];
         GetPrivateProfileStringA("a", "x", "dflt", buffer, sizeof buffer, file.c_str());
-        bool ok = std::string(buffer) == "dflt" && WritePrivateProfileStringA("a", "x", "2", file.c_str()) == 0;
+        bool ok =
+            std::string(buffer) == "dflt" && WritePrivateProfileStringA("a", "x", "2", file.c_str()) == 0;
         _exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -319,7 +334,8 @@ TEST_F(Profile, ConcurrentWritersLoseNothing) {
     ASSERT_TRUE(InChildren(3, [&](int writer) {
         for (int i = 0; i < kKeys; ++i) {
             std::string key = "w" + std::to_string(writer) + "_" + std::to_string(i);
-            if (!WritePrivateProfileStringA(sections[writer], key.c_str(), std::to_string(i).c_str(), file.c_str()))
+            if (!WritePrivateProfileStringA(sections[writer], key.c_str(), std::to_string(i).c_str(),
+                                            file.c_str()))
                 return false;
         }
         return true;

@@ -21,24 +21,21 @@ __attribute__((visibility("default"))) const char* zefa_registry_file = nullptr;
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void WriteFile(const std::string& path, const std::string& text, mode_t mode = 0644)
-{
+void WriteFile(const std::string& path, const std::string& text, mode_t mode = 0644) {
     std::ofstream(path, std::ios::binary) << text;
     chmod(path.c_str(), mode);
 }
 
 class TempDir {
 public:
-    TempDir()
-    {
+    TempDir() {
         char tmpl[] = "/tmp/zefa-registry-XXXXXX";
         path = mkdtemp(tmpl);
     }
@@ -50,8 +47,7 @@ const char* kClsid = "{11111111-2222-3333-4444-555555555555}";
 
 }  // namespace
 
-TEST(Registry, ValuesByNameWithoutRegardToCase)
-{
+TEST(Registry, ValuesByNameWithoutRegardToCase) {
     CRegistry reg;
     ASSERT_TRUE(reg.SetText("CLSID\\{A}\\InprocServer32", nullptr, "/opt/m.so"));
     ASSERT_TRUE(reg.SetText("clsid\\{a}\\InprocServer32", "ThreadingModel", "Apartment"));
@@ -67,8 +63,7 @@ TEST(Registry, ValuesByNameWithoutRegardToCase)
     EXPECT_EQ(reg.SubKeys("CLSID"), std::vector<std::string>{"{A}"});
 }
 
-TEST(Registry, MalformedPathsAndNullTextsAreRefused)
-{
+TEST(Registry, MalformedPathsAndNullTextsAreRefused) {
     CRegistry reg;
     for (const char* path : {"", "\\A", "A\\", "A\\\\B"}) {
         EXPECT_FALSE(reg.SetText(path, nullptr, "x")) << path;
@@ -78,8 +73,7 @@ TEST(Registry, MalformedPathsAndNullTextsAreRefused)
     EXPECT_TRUE(reg.Empty());
 }
 
-TEST(Registry, CanonicalTextRoundTripsByteForByte)
-{
+TEST(Registry, CanonicalTextRoundTripsByteForByte) {
     CRegistry reg;
     // Written in an order other than the canonical one, with bytes that need escapes.
     reg.SetText("b\\Z", "z", "2");
@@ -103,8 +97,7 @@ TEST(Registry, CanonicalTextRoundTripsByteForByte)
     EXPECT_TRUE(again.KeyExists("B\\A\\CONTROL")) << "an empty key survives the file";
 }
 
-TEST(Registry, MalformedFilesAreRejected)
-{
+TEST(Registry, MalformedFilesAreRejected) {
     struct Bad {
         const char* text;
         const char* error;
@@ -124,16 +117,16 @@ TEST(Registry, MalformedFilesAreRejected)
     const char* bad[] = {
         "",
         "NOT A REGISTRY\n",
-        "ZEFA REGISTRY 1",                          // no line end
-        "ZEFA REGISTRY 1\n@=\"x\"\n",               // value outside a key
-        "ZEFA REGISTRY 1\n[A\n",                    // open section
-        "ZEFA REGISTRY 1\n[A\\\\B]\n",              // empty key name
-        "ZEFA REGISTRY 1\n[A]\n\"x\"=\"1\n",        // open quote
-        "ZEFA REGISTRY 1\n[A]\n\"x\"=\"1\" \n",     // trailing text
-        "ZEFA REGISTRY 1\n[A]\n\"x\"=dword:12\n",   // short number
-        "ZEFA REGISTRY 1\n[A]\n\"x\"=\"\\q\"\n",    // unknown escape
+        "ZEFA REGISTRY 1",                                   // no line end
+        "ZEFA REGISTRY 1\n@=\"x\"\n",                        // value outside a key
+        "ZEFA REGISTRY 1\n[A\n",                             // open section
+        "ZEFA REGISTRY 1\n[A\\\\B]\n",                       // empty key name
+        "ZEFA REGISTRY 1\n[A]\n\"x\"=\"1\n",                 // open quote
+        "ZEFA REGISTRY 1\n[A]\n\"x\"=\"1\" \n",              // trailing text
+        "ZEFA REGISTRY 1\n[A]\n\"x\"=dword:12\n",            // short number
+        "ZEFA REGISTRY 1\n[A]\n\"x\"=\"\\q\"\n",             // unknown escape
         "ZEFA REGISTRY 1\n[A]\n\"x\"=\"1\"\n\"X\"=\"2\"\n",  // the same value twice
-        "ZEFA REGISTRY 1\n[A]\n\"\"=\"1\"\n",       // empty name spelled as a text
+        "ZEFA REGISTRY 1\n[A]\n\"\"=\"1\"\n",                // empty name spelled as a text
     };
     for (const char* text : bad) {
         CRegistry reg;
@@ -143,8 +136,7 @@ TEST(Registry, MalformedFilesAreRejected)
     }
 }
 
-TEST(Registry, FailuresSayWhy)
-{
+TEST(Registry, FailuresSayWhy) {
     std::string why;
     CRegistry reg;
     EXPECT_FALSE(reg.Parse("ZEFA REGISTRY 1\n[A]\n\"x\"=dword:12\n", &why));
@@ -165,8 +157,7 @@ TEST(Registry, FailuresSayWhy)
     EXPECT_EQ(why, "cannot create " + missing + ".new: No such file or directory");
 }
 
-TEST(Registry, KeysNestAtMostTheDepthLimit)
-{
+TEST(Registry, KeysNestAtMostTheDepthLimit) {
     auto path = [](size_t depth) {
         std::string p = "K";
         for (size_t i = 1; i < depth; ++i) p += "\\K";
@@ -191,8 +182,7 @@ TEST(Registry, KeysNestAtMostTheDepthLimit)
     EXPECT_TRUE(deep.Empty());
 }
 
-TEST(Registry, DeleteTreeRemovesSubtreeAndParentsLeftEmpty)
-{
+TEST(Registry, DeleteTreeRemovesSubtreeAndParentsLeftEmpty) {
     CRegistry reg;
     reg.SetText("CLSID\\{Other}", nullptr, "other");
     reg.SetText("CLSID\\{Mine}\\InprocServer32", nullptr, "/m.so");
@@ -209,8 +199,7 @@ TEST(Registry, DeleteTreeRemovesSubtreeAndParentsLeftEmpty)
     EXPECT_EQ(reg.Format(), "ZEFA REGISTRY 1\n\n[CLSID]\n\n[CLSID\\{Other}]\n@=\"other\"\n");
 }
 
-TEST(Registry, DeleteTreeKeepsParentsThatHoldValues)
-{
+TEST(Registry, DeleteTreeKeepsParentsThatHoldValues) {
     CRegistry reg;
     reg.SetText("A", "v", "1");
     reg.SetText("A\\B\\C", nullptr, "x");
@@ -219,8 +208,7 @@ TEST(Registry, DeleteTreeKeepsParentsThatHoldValues)
     EXPECT_TRUE(reg.KeyExists("A"));
 }
 
-TEST(Registry, LoadAndSaveFiles)
-{
+TEST(Registry, LoadAndSaveFiles) {
     TempDir dir;
     std::string path = dir.path + "/registry";
     CRegistry reg;
@@ -246,8 +234,7 @@ TEST(Registry, LoadAndSaveFiles)
     EXPECT_FALSE(reg.Save((dir.path + "/missing/registry").c_str()));
 }
 
-TEST(RegistryLocation, BesideTheProgramUnlessTheProgramNamesOne)
-{
+TEST(RegistryLocation, BesideTheProgramUnlessTheProgramNamesOne) {
     std::string dir = ProgramDirectory();
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir, ZEFA_BIN_DIR) << "the folder of this test program";
@@ -258,8 +245,7 @@ TEST(RegistryLocation, BesideTheProgramUnlessTheProgramNamesOne)
     EXPECT_EQ(RegistryPath(), dir + "/../etc/zefa/registry");
 }
 
-TEST(RegistryLocation, OnlyAFileNobodyElseCanChangeIsTrusted)
-{
+TEST(RegistryLocation, OnlyAFileNobodyElseCanChangeIsTrusted) {
     TempDir dir;
     chmod(dir.path.c_str(), 0755);
     std::string path = dir.path + "/registry";
@@ -277,7 +263,8 @@ TEST(RegistryLocation, OnlyAFileNobodyElseCanChangeIsTrusted)
 
     chmod(path.c_str(), 0644);
     chmod(dir.path.c_str(), 0777);
-    EXPECT_FALSE(RegistryFileTrusted(path.c_str(), &why)) << "a folder others can write lets them replace the file";
+    EXPECT_FALSE(RegistryFileTrusted(path.c_str(), &why))
+        << "a folder others can write lets them replace the file";
     chmod(dir.path.c_str(), 0755);
 
     if (geteuid() == 0) {
@@ -290,8 +277,7 @@ TEST(RegistryLocation, OnlyAFileNobodyElseCanChangeIsTrusted)
     EXPECT_FALSE(RegistryFileTrusted((dir.path + "/sub").c_str())) << "a folder is no registry";
 }
 
-TEST(ClassEntries, LookupsByProgIdClassAndTypeLibrary)
-{
+TEST(ClassEntries, LookupsByProgIdClassAndTypeLibrary) {
     CRegistry reg;
     reg.SetText("Zefa.ZefaCtrl.1", nullptr, "Zefa Control");
     reg.SetText("Zefa.ZefaCtrl.1\\CLSID", nullptr, kClsid);

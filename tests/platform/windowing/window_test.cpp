@@ -24,7 +24,8 @@ constexpr DialogItem kItems[] = {
     {WC_BUTTON, "Off", kDisabled, 109, 30, 16, 8, BS_PUSHBUTTON | WS_CHILD | WS_VISIBLE | WS_DISABLED, 0},
     {WC_BUTTON, "OK", IDOK, 190, 7, 50, 14, BS_DEFPUSHBUTTON | WS_CHILD | WS_VISIBLE, 0},
 };
-constexpr DialogTemplate kDialog{7100, "Test", 0, 0, 247, 111, "MS Sans Serif", 8, WS_POPUP | WS_CAPTION, kItems};
+constexpr DialogTemplate kDialog{7100,  "Test", 0, 0, 247, 111, "MS Sans Serif", 8, WS_POPUP | WS_CAPTION,
+                                 kItems};
 
 // A window that records what reaches its handlers and paints a red pixel
 // at the invalid area's corner.
@@ -37,18 +38,18 @@ public:
     const MessageMap* GetMessageMap() const override { return &messageMap; }
 
 protected:
-    void OnPaint()
-    {
+    void OnPaint() {
         CPaintDC dc(this);
         painted = dc.rcPaint;
         for (int32_t x = 0; x < 400; ++x)
             for (int32_t y = 0; y < 200; ++y) dc.SetPixel(x, y, RGB(255, 0, 0));
         seen.push_back("paint");
     }
-    void OnLButtonDown(uint32_t, CPoint p) { seen.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+    void OnLButtonDown(uint32_t, CPoint p) {
+        seen.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
     void OnButton() { seen.push_back("clicked"); }
-    void OnEdit()
-    {
+    void OnEdit() {
         std::string text;
         GetDlgItemText(kEdit, text);
         seen.push_back("edit " + text);
@@ -66,8 +67,7 @@ const MessageMapEntry CRecorder::messageEntries[] = {
 };
 const MessageMap CRecorder::messageMap{&CWnd::messageMap, messageEntries};
 
-TEST(Window, ItemsFromATemplateStandInPixelsOfTheClassicDialogFont)
-{
+TEST(Window, ItemsFromATemplateStandInPixelsOfTheClassicDialogFont) {
     EXPECT_EQ(GetFrontEnd().DialogBaseUnits("MS Sans Serif", 8), CSize(6, 13));
     CWnd w;
     ASSERT_TRUE(w.CreateFromTemplate(kDialog, nullptr));
@@ -94,8 +94,7 @@ TEST(Window, ItemsFromATemplateStandInPixelsOfTheClassicDialogFont)
     EXPECT_EQ(w.GetSurface(), nullptr);
 }
 
-TEST(Window, WritingAnEditNotifiesItsParentAsTypingDoes)
-{
+TEST(Window, WritingAnEditNotifiesItsParentAsTypingDoes) {
     CRecorder w;
     w.CreateFromTemplate(kDialog, nullptr);
     w.SetDlgItemText(kEdit, "from code");
@@ -112,13 +111,14 @@ TEST(Window, WritingAnEditNotifiesItsParentAsTypingDoes)
     EXPECT_EQ(w.GetDlgItem(kDisabled)->DeliverClick(), "button 14 is disabled");
     EXPECT_EQ(w.GetDlgItem(kEdit)->DeliverClick(), "item 10 is not a button");
     EXPECT_EQ(w.DeliverPointerDown(CPoint(3, 4)), "");
-    EXPECT_EQ(w.DeliverPointerDown(CPoint(371, 4)), "the point 371, 4 is outside the client area (371 x 180)");
+    EXPECT_EQ(w.DeliverPointerDown(CPoint(371, 4)),
+              "the point 371, 4 is outside the client area (371 x 180)");
     // The first delivery painted the window as it opened.
-    EXPECT_EQ(w.seen, (std::vector<std::string>{"edit from code", "paint", "edit typed", "clicked", "down 3,4"}));
+    EXPECT_EQ(w.seen,
+              (std::vector<std::string>{"edit from code", "paint", "edit typed", "clicked", "down 3,4"}));
 }
 
-TEST(Window, TheNextPaintSeesTheInvalidAreaAndErasesOnlyWhenAsked)
-{
+TEST(Window, TheNextPaintSeesTheInvalidAreaAndErasesOnlyWhenAsked) {
     CRecorder w;
     w.CreateFromTemplate(kDialog, nullptr);
     w.PaintPending();
@@ -166,8 +166,7 @@ public:
     int32_t ModalResult() const override { return IDOK; }
 };
 
-TEST(Window, TheHeadlessFrontEndPaintsAWindowWhenItOpensAndBeforeEachScriptedAction)
-{
+TEST(Window, TheHeadlessFrontEndPaintsAWindowWhenItOpensAndBeforeEachScriptedAction) {
     CHeadlessFrontEnd front;
     CRecorderSession session;
     front.Queue([](CModalSession& s) {

@@ -17,8 +17,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 // The set pixels of one color as "x,y" texts, row by row.
-std::vector<std::string> PixelsOf(const CPixelSurface& s, COLORREF color)
-{
+std::vector<std::string> PixelsOf(const CPixelSurface& s, COLORREF color) {
     std::vector<std::string> out;
     for (int32_t y = 0; y < s.Height(); ++y)
         for (int32_t x = 0; x < s.Width(); ++x)
@@ -30,16 +29,14 @@ using Pixels = std::vector<std::string>;
 
 }  // namespace
 
-TEST(Color, LowByteIsRed)
-{
+TEST(Color, LowByteIsRed) {
     static_assert(RGB(0x12, 0x34, 0x56) == 0x563412u);
     EXPECT_EQ(GetRValue(0x563412u), 0x12);
     EXPECT_EQ(GetGValue(0x563412u), 0x34);
     EXPECT_EQ(GetBValue(0x563412u), 0x56);
 }
 
-TEST(DeviceContext, FillRectCoversAllButTheRightAndBottomEdges)
-{
+TEST(DeviceContext, FillRectCoversAllButTheRightAndBottomEdges) {
     CPixelSurface s(6, 5, kRed);
     CDC dc(&s);
     dc.FillRect(CRect(1, 1, 4, 3), GetStockBrush(BLACK_BRUSH));
@@ -53,8 +50,7 @@ TEST(DeviceContext, FillRectCoversAllButTheRightAndBottomEdges)
     EXPECT_EQ(s.Count(kWhite), 30);
 }
 
-TEST(DeviceContext, LinesLeaveOutTheirEndPoint)
-{
+TEST(DeviceContext, LinesLeaveOutTheirEndPoint) {
     struct Line {
         int32_t x0, y0, x1, y1;
         Pixels expected;
@@ -75,13 +71,11 @@ TEST(DeviceContext, LinesLeaveOutTheirEndPoint)
         dc.MoveTo(l.x0, l.y0);
         EXPECT_TRUE(dc.LineTo(l.x1, l.y1));
         EXPECT_EQ(dc.GetCurrentPosition(), CPoint(l.x1, l.y1));
-        EXPECT_EQ(PixelsOf(s, kWhite), l.expected)
-            << l.x0 << "," << l.y0 << " to " << l.x1 << "," << l.y1;
+        EXPECT_EQ(PixelsOf(s, kWhite), l.expected) << l.x0 << "," << l.y0 << " to " << l.x1 << "," << l.y1;
     }
 }
 
-TEST(DeviceContext, LinesAreClippedAndANullPenDrawsNothing)
-{
+TEST(DeviceContext, LinesAreClippedAndANullPenDrawsNothing) {
     CPixelSurface s(4, 4, kBlack);
     CDC dc(&s);
     dc.SelectStockObject(WHITE_PEN);
@@ -99,8 +93,7 @@ TEST(DeviceContext, LinesAreClippedAndANullPenDrawsNothing)
     EXPECT_EQ(dc.GetCurrentPosition(), CPoint(4, 3));
 }
 
-TEST(DeviceContext, SelectObjectReturnsThePreviousObject)
-{
+TEST(DeviceContext, SelectObjectReturnsThePreviousObject) {
     CPixelSurface s(2, 2);
     CDC dc(&s);
     CPen* black = GetStockPen(BLACK_PEN);
@@ -121,8 +114,7 @@ TEST(DeviceContext, SelectObjectReturnsThePreviousObject)
     EXPECT_EQ(GetStockBrush(WHITE_PEN), nullptr);
 }
 
-TEST(DeviceContext, PixelsOutsideTheSurfaceAreInvalid)
-{
+TEST(DeviceContext, PixelsOutsideTheSurfaceAreInvalid) {
     CPixelSurface s(3, 2, kBlack);
     CDC dc(&s);
     EXPECT_EQ(dc.SetPixel(2, 1, kRed), kRed);
@@ -132,8 +124,7 @@ TEST(DeviceContext, PixelsOutsideTheSurfaceAreInvalid)
     EXPECT_EQ(s.Count(kRed), 1);
 }
 
-TEST(DeviceContext, RectangleOutlinesWithThePenAndFillsWithTheBrush)
-{
+TEST(DeviceContext, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
     CPixelSurface s(5, 4, kRed);
     CDC dc(&s);
     dc.SelectStockObject(BLACK_BRUSH);
@@ -144,8 +135,7 @@ TEST(DeviceContext, RectangleOutlinesWithThePenAndFillsWithTheBrush)
     EXPECT_EQ(s.Pixel(4, 0), kRed);
 }
 
-TEST(Rectangles, HelpersFollowTheHalfOpenRule)
-{
+TEST(Rectangles, HelpersFollowTheHalfOpenRule) {
     RECT r;
     ASSERT_TRUE(SetRect(&r, 1, 2, 5, 6));
     EXPECT_TRUE(PtInRect(&r, POINT{1, 2}));
@@ -178,8 +168,9 @@ constexpr DialogItem kItems[] = {
     {WC_STATIC, "A line", IDC_STATIC, 40, 10, 119, 8, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
     {WC_BUTTON, "OK", IDOK, 201, 7, 50, 14, WS_CHILD | WS_VISIBLE | WS_GROUP | BS_DEFPUSHBUTTON, 0},
 };
-constexpr DialogTemplate kDialog{7001, "Caption", 0, 0, 200, 50, "MS Sans Serif", 8,
-                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, kItems};
+constexpr DialogTemplate kDialog{
+    7001,  "Caption", 0, 0, 200, 50, "MS Sans Serif", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    kItems};
 
 // A minimal session over a template, as a dialog class would offer it.
 class Session : public CModalSession {
@@ -188,8 +179,7 @@ public:
     const DialogTemplate& ModalTemplate() const override { return t_; }
     CWnd& ModalWindow() override { return window_; }
     void ModalInit() override { log.push_back("init"); }
-    void ModalCommand(int32_t id) override
-    {
+    void ModalCommand(int32_t id) override {
         log.push_back("command " + std::to_string(id));
         if (closes_ || id != IDOK) ended_ = true, result_ = id;
     }
@@ -207,8 +197,7 @@ private:
 
 }  // namespace
 
-TEST(DialogTemplates, AreDataFoundByNumber)
-{
+TEST(DialogTemplates, AreDataFoundByNumber) {
     EXPECT_EQ(DialogTemplateRegistration::Find(7001), nullptr);
     {
         DialogTemplateRegistration registration(kDialog);
@@ -222,8 +211,7 @@ TEST(DialogTemplates, AreDataFoundByNumber)
     EXPECT_EQ(kDialog.FindItem(3), nullptr);
 }
 
-TEST(HeadlessFrontEnd, EndsAModalRunAtOnceAsIfOkWasPressed)
-{
+TEST(HeadlessFrontEnd, EndsAModalRunAtOnceAsIfOkWasPressed) {
     CHeadlessFrontEnd front;
     Session session(kDialog);
     EXPECT_EQ(front.RunModal(session), IDOK);
@@ -234,8 +222,7 @@ TEST(HeadlessFrontEnd, EndsAModalRunAtOnceAsIfOkWasPressed)
     EXPECT_EQ(front.Runs()[0].result, IDOK);
 }
 
-TEST(HeadlessFrontEnd, RunsWhatATestQueuedOneRunAtATime)
-{
+TEST(HeadlessFrontEnd, RunsWhatATestQueuedOneRunAtATime) {
     CHeadlessFrontEnd front;
     front.QueueCommand(IDCANCEL);
     front.Queue([](CModalSession& s) { s.ModalCommand(42); });
@@ -250,8 +237,7 @@ TEST(HeadlessFrontEnd, RunsWhatATestQueuedOneRunAtATime)
     EXPECT_EQ(front.Runs().size(), 4u);
 }
 
-TEST(HeadlessFrontEnd, IsTheDefaultFrontEnd)
-{
+TEST(HeadlessFrontEnd, IsTheDefaultFrontEnd) {
     EXPECT_EQ(&GetFrontEnd(), &GetHeadlessFrontEnd());
     CHeadlessFrontEnd other;
     SetFrontEnd(&other);
@@ -260,8 +246,7 @@ TEST(HeadlessFrontEnd, IsTheDefaultFrontEnd)
     EXPECT_EQ(&GetFrontEnd(), &GetHeadlessFrontEnd());
 }
 
-TEST(DeviceContext, LinesBetweenFarPointsStayExact)
-{
+TEST(DeviceContext, LinesBetweenFarPointsStayExact) {
     // Both ends far outside: only the part on the surface is drawn, and the
     // rounding does not overflow.
     CPixelSurface s(3, 3, kBlack);
@@ -272,8 +257,7 @@ TEST(DeviceContext, LinesBetweenFarPointsStayExact)
     EXPECT_EQ(PixelsOf(s, kWhite), (Pixels{"0,0", "1,1", "2,2"}));
 }
 
-TEST(DeviceContext, DrawsOnlyInsideItsClipBox)
-{
+TEST(DeviceContext, DrawsOnlyInsideItsClipBox) {
     CPixelSurface s(6, 6, kBlack);
     CDC dc(&s);
     dc.IntersectClipRect(CRect(1, 1, 4, 4));

@@ -1,10 +1,10 @@
 // zefa-design's form writing: only changed values reach the control's
 // block, and the file is replaced whole or not at all.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,7 @@ namespace {
 
 class DesignFormTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/zefa-design-test.XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -23,8 +22,7 @@ protected:
     void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
     std::string Path(const char* name) const { return dir_ + "/" + name; }
-    static std::string Read(const std::string& path)
-    {
+    static std::string Read(const std::string& path) {
         std::ifstream in(path);
         std::stringstream s;
         s << in.rdbuf();
@@ -49,8 +47,7 @@ constexpr const char* kForm =
     "   End\n"
     "End\n";
 
-TEST_F(DesignFormTest, OnlyChangedValuesAreSetAndEveryOtherLineStays)
-{
+TEST_F(DesignFormTest, OnlyChangedValuesAreSetAndEveryOtherLineStays) {
     FormFile form;
     ASSERT_TRUE(form.Parse(kForm));
     FormBlock* block = FindBlockByName(form.Top(), "Zefa1");
@@ -75,8 +72,7 @@ TEST_F(DesignFormTest, OnlyChangedValuesAreSetAndEveryOtherLineStays)
     EXPECT_EQ(text, expected);
 }
 
-TEST_F(DesignFormTest, ReplacingKeepsThePermissionsAndFollowsALink)
-{
+TEST_F(DesignFormTest, ReplacingKeepsThePermissionsAndFollowsALink) {
     const std::string target = Path("site.frm");
     Write(target, "old\n");
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
@@ -93,8 +89,7 @@ TEST_F(DesignFormTest, ReplacingKeepsThePermissionsAndFollowsALink)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST_F(DesignFormTest, AFailedReplaceLeavesTheOldFileAndNoTemporary)
-{
+TEST_F(DesignFormTest, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
     // A folder where the form should be: the rename fails, as it would on
     // a full disk or a file another user owns, after the temporary file
     // was written.
@@ -106,7 +101,8 @@ TEST_F(DesignFormTest, AFailedReplaceLeavesTheOldFileAndNoTemporary)
     struct stat st {};
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(std::system(("test $(ls -A '" + dir_ + "' | wc -l) -eq 1").c_str()), 0) << "a temporary file is left";
+    EXPECT_EQ(std::system(("test $(ls -A '" + dir_ + "' | wc -l) -eq 1").c_str()), 0)
+        << "a temporary file is left";
 }
 
 }  // namespace

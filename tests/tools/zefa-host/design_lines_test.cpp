@@ -27,37 +27,37 @@ protected:
 };
 
 TEST_F(DesignLines, APageFilledFromTheScriptsPropertiesIsEditedAndAppliedBack) {
-    ProcessResult r = Run(
-        "WebStandardTextColor = \"0xcc0000\"\n"
-        "WebBodyLeftMargin = 5\n"
-        ".modified\n"
-        ".properties\n"
-        ".text 214\n"
-        ".text 222\n"
-        ".pixel 126, 29\n"
-        ".pixel 125, 29\n"
-        ".pixel 300, 48\n"
-        "' the palette from the standard text color's button: the link default outlined at index 144\n"
-        ".click 201\n"
-        ".pixel 184, 0\n"
-        ".pixel 185, 0\n"
-        ".text 213\n"
-        "' the cell of 0x3300ff: index 41, column 2, row 5\n"
-        ".point 51, 55\n"
-        ".text 213\n"
-        ".ok\n"
-        ".text 214\n"
-        ".pixel 126, 29\n"
-        ".type 222, \"12\"\n"
-        ".apply\n"
-        ".tab 2\n"
-        ".text 217\n"
-        ".type 217, \"3\"\n"
-        ".ok\n"
-        "WebStandardTextColor\n"
-        "WebBodyLeftMargin\n"
-        "WebBackgroundSoundLoop\n"
-        ".modified\n");
+    ProcessResult r =
+        Run("WebStandardTextColor = \"0xcc0000\"\n"
+            "WebBodyLeftMargin = 5\n"
+            ".modified\n"
+            ".properties\n"
+            ".text 214\n"
+            ".text 222\n"
+            ".pixel 126, 29\n"
+            ".pixel 125, 29\n"
+            ".pixel 300, 48\n"
+            "' the palette from the standard text color's button: the link default outlined at index 144\n"
+            ".click 201\n"
+            ".pixel 184, 0\n"
+            ".pixel 185, 0\n"
+            ".text 213\n"
+            "' the cell of 0x3300ff: index 41, column 2, row 5\n"
+            ".point 51, 55\n"
+            ".text 213\n"
+            ".ok\n"
+            ".text 214\n"
+            ".pixel 126, 29\n"
+            ".type 222, \"12\"\n"
+            ".apply\n"
+            ".tab 2\n"
+            ".text 217\n"
+            ".type 217, \"3\"\n"
+            ".ok\n"
+            "WebStandardTextColor\n"
+            "WebBodyLeftMargin\n"
+            "WebBackgroundSoundLoop\n"
+            ".modified\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
@@ -83,52 +83,62 @@ TEST_F(DesignLines, APageFilledFromTheScriptsPropertiesIsEditedAndAppliedBack) {
 TEST_F(DesignLines, BrowseIsAnsweredWithFileAndCancelledWithCancel) {
     const std::string header = dir + "/top.htmf";
     WriteFile(header, "<p>top</p>\n");
-    ProcessResult r = Run(
-        ".properties\n"
-        ".tab 3\n"
-        ".click 225\n"
-        ".click 226\n"
-        ".file " + dir + "/missing.htmf\n"
-        ".file " + header + "\n"
-        ".text 223\n"
-        ".click 226\n"
-        ".cancel\n"
-        ".text 224\n"
-        ".ok\n"
-        "WebPageHeader\n"
-        "WebPageFooter\n");
+    ProcessResult r =
+        Run(".properties\n"
+            ".tab 3\n"
+            ".click 225\n"
+            ".click 226\n"
+            ".file " +
+            dir +
+            "/missing.htmf\n"
+            ".file " +
+            header +
+            "\n"
+            ".text 223\n"
+            ".click 226\n"
+            ".cancel\n"
+            ".text 224\n"
+            ".ok\n"
+            "WebPageHeader\n"
+            "WebPageFooter\n");
     EXPECT_EQ(r.status, 1) << "two lines did not fit";
     EXPECT_EQ(r.err,
               ".click ! a file dialog is open: answer it with .file PATH or .cancel\n"
-              ".file ! the file does not exist: " + dir + "/missing.htmf\n"
-              ".text 223 = \"" + header + "\"\n"
-              ".text 224 = \"\"\n"
-              "WebPageHeader = \"" + header + "\"\n"
-              "WebPageFooter = \"\"\n");
+              ".file ! the file does not exist: " +
+                  dir +
+                  "/missing.htmf\n"
+                  ".text 223 = \"" +
+                  header +
+                  "\"\n"
+                  ".text 224 = \"\"\n"
+                  "WebPageHeader = \"" +
+                  header +
+                  "\"\n"
+                  "WebPageFooter = \"\"\n");
 }
 
 TEST_F(DesignLines, LinesThatDoNotFitAreRefusedWithTheirReasons) {
-    ProcessResult r = Run(
-        ".click 1\n"
-        ".pixel 0, 0\n"
-        ".properties\n"
-        ".properties\n"
-        ".click 999\n"
-        ".type 222, \"-3\"\n"
-        ".type 214, \"ff\"\n"
-        ".text 201\n"
-        ".pixel 375, 0\n"
-        ".point -1, 0\n"
-        ".tab 4\n"
-        ".file /tmp/x\n"
-        ".apply\n"
-        ".type 217 \"x\"\n"
-        ".tab 2\n"
-        ".type 217, \"12x\"\n"
-        ".ok\n"
-        ".apply\n"
-        ".cancel\n"
-        "WebBackgroundSoundLoop\n");
+    ProcessResult r =
+        Run(".click 1\n"
+            ".pixel 0, 0\n"
+            ".properties\n"
+            ".properties\n"
+            ".click 999\n"
+            ".type 222, \"-3\"\n"
+            ".type 214, \"ff\"\n"
+            ".text 201\n"
+            ".pixel 375, 0\n"
+            ".point -1, 0\n"
+            ".tab 4\n"
+            ".file /tmp/x\n"
+            ".apply\n"
+            ".type 217 \"x\"\n"
+            ".tab 2\n"
+            ".type 217, \"12x\"\n"
+            ".ok\n"
+            ".apply\n"
+            ".cancel\n"
+            "WebBackgroundSoundLoop\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               ".click ! no window is open\n"
@@ -153,20 +163,20 @@ TEST_F(DesignLines, TheFirstOtherLineOrTheEndCancelsTheOpenDialogsInnermostFirst
     // The palette is cancelled (its swatch keeps the color but the hidden
     // edit goes short), then the frame, which applies nothing; the line then
     // runs.
-    ProcessResult r = Run(
-        ".modified\n"
-        ".properties\n"
-        "' comments and blank lines leave dialogs open\n"
-        "\n"
-        ".click 209\n"
-        ".point 0, 0\n"
-        "WebBackgroundColor\n"
-        ".modified\n"
-        "AboutBox\n"
-        ".pixel 0, 0\n"
-        "WebBodyLeftMargin\n"
-        ".properties\n"
-        ".tab 2\n");
+    ProcessResult r =
+        Run(".modified\n"
+            ".properties\n"
+            "' comments and blank lines leave dialogs open\n"
+            "\n"
+            ".click 209\n"
+            ".point 0, 0\n"
+            "WebBackgroundColor\n"
+            ".modified\n"
+            "AboutBox\n"
+            ".pixel 0, 0\n"
+            "WebBodyLeftMargin\n"
+            ".properties\n"
+            ".tab 2\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err,
               ".modified = True\n"

@@ -17,12 +17,12 @@ TEST(NameDistance, CountsEditsWithoutRegardToCase) {
     };
     for (const Case& c : std::vector<Case>{
              {"DoTitle", "DoTitle", 0},
-             {"dotitle", "DoTitle", 0},     // case is no edit: binding ignores it too
-             {"DoTittle", "DoTitle", 1},    // an inserted letter
-             {"DoTile", "DoTitle", 1},      // a dropped one
-             {"DoTitla", "DoTitle", 1},     // a wrong one
-             {"DoTilte", "DoTitle", 1},     // two neighbours swapped
-             {"oDTitel", "DoTitle", 2},     // two swaps
+             {"dotitle", "DoTitle", 0},   // case is no edit: binding ignores it too
+             {"DoTittle", "DoTitle", 1},  // an inserted letter
+             {"DoTile", "DoTitle", 1},    // a dropped one
+             {"DoTitla", "DoTitle", 1},   // a wrong one
+             {"DoTilte", "DoTitle", 1},   // two neighbours swapped
+             {"oDTitel", "DoTitle", 2},   // two swaps
              {"", "Init", 4},
              {"Init", "", 4},
              {"HRule", "DoTitle", 5},
@@ -42,7 +42,7 @@ TEST(ClosestName, SuggestsOnlyALikelyMisspelling) {
     EXPECT_EQ(ClosestName("Nit", names), "Init");
     EXPECT_EQ(ClosestName("Ni", names), "");
     EXPECT_EQ(ClosestName("NoSuchMember", names), "");
-    EXPECT_EQ(ClosestName("DoTittl", names), "DoTitle");   // 7 letters: two edits allowed
+    EXPECT_EQ(ClosestName("DoTittl", names), "DoTitle");  // 7 letters: two edits allowed
     EXPECT_EQ(ClosestName("x", {}), "");
 }
 

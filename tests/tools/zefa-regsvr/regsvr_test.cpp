@@ -30,8 +30,7 @@ namespace {
 
 const std::string kBin = ZEFA_BIN_DIR;
 
-void WriteAll(const std::string& path, const std::string& bytes)
-{
+void WriteAll(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
     chmod(path.c_str(), 0644);
@@ -40,14 +39,13 @@ void WriteAll(const std::string& path, const std::string& bytes)
 using Outcome = ProcessResult;
 
 // Runs argv in directory cwd with exactly the environment env.
-Outcome RunIn(const std::string& cwd, const std::vector<std::string>& argv, const std::vector<std::string>& env)
-{
+Outcome RunIn(const std::string& cwd, const std::vector<std::string>& argv,
+              const std::vector<std::string>& env) {
     return RunProcess(argv, env, std::string(), cwd);
 }
 
 // Whether the module hands out a class object for clsid.
-bool ModuleHasClass(const CLSID& clsid)
-{
+bool ModuleHasClass(const CLSID& clsid) {
     void* handle = dlopen((kBin + "/Zefa.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         ADD_FAILURE() << dlerror();
@@ -63,8 +61,7 @@ bool ModuleHasClass(const CLSID& clsid)
 
 class Regsvr : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char tmpl[] = "/tmp/zefa-regsvr-XXXXXX";
         root = mkdtemp(tmpl);
         chmod(root.c_str(), 0755);
@@ -79,30 +76,27 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    Outcome RunRegsvr(std::vector<std::string> args)
-    {
+    Outcome RunRegsvr(std::vector<std::string> args) {
         args.insert(args.begin(), bin + "/zefa-regsvr");
         return RunIn("/", args, {});
     }
     // Kovo as a web server starts it: no arguments, no HOME, in /, with the
     // CGI variables of a GET request only.
-    Outcome Kovo(const std::string& program = std::string())
-    {
+    Outcome Kovo(const std::string& program = std::string()) {
         return RunIn("/", {program.empty() ? bin + "/Kovo" : program},
                      {"REQUEST_METHOD=GET", "QUERY_STRING=LNAME=Groucho", "GATEWAY_INTERFACE=CGI/1.1"});
     }
-    static bool AnsweredThePage(const Outcome& r)
-    {
+    static bool AnsweredThePage(const Outcome& r) {
         return r.status == 0 && r.out.starts_with("HTTP/1.0 200 OK\n") && r.out.ends_with("</HTML>\n");
     }
 
     // A registry holding another module's class, which neither registering
     // nor unregistering Zefa may touch.
-    std::string SeedRegistry()
-    {
+    std::string SeedRegistry() {
         CRegistry reg;
         reg.SetText("CLSID\\{11111111-2222-3333-4444-555555555555}", nullptr, "Other Control");
-        reg.SetText("CLSID\\{11111111-2222-3333-4444-555555555555}\\InprocServer32", nullptr, "/opt/other.so");
+        reg.SetText("CLSID\\{11111111-2222-3333-4444-555555555555}\\InprocServer32", nullptr,
+                    "/opt/other.so");
         reg.SetText("Other.Ctrl.1\\CLSID", nullptr, "{11111111-2222-3333-4444-555555555555}");
         std::string text = reg.Format();
         WriteAll(registry, text);
@@ -113,8 +107,7 @@ protected:
 };
 
 // What registering the module adds to a registry, entry for entry.
-void AddZefaEntries(CRegistry& reg, const std::string& module, const std::string& folder)
-{
+void AddZefaEntries(CRegistry& reg, const std::string& module, const std::string& folder) {
     const std::string lib = "TypeLib\\" + GuidToText(LIBID_ZefaLib) + "\\1.0";
     reg.SetText(lib, nullptr, "Zefa OLE Control module");
     reg.SetText(lib + "\\FLAGS", nullptr, "0");
@@ -151,8 +144,7 @@ void AddZefaEntries(CRegistry& reg, const std::string& module, const std::string
 
 }  // namespace
 
-TEST_F(Regsvr, RegisteringWritesExactlyTheModulesEntries)
-{
+TEST_F(Regsvr, RegisteringWritesExactlyTheModulesEntries) {
     const std::string seed = SeedRegistry();
     Outcome r = RunRegsvr({module});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -167,8 +159,7 @@ TEST_F(Regsvr, RegisteringWritesExactlyTheModulesEntries)
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-TEST_F(Regsvr, UnregisteringRestoresTheFileByteForByte)
-{
+TEST_F(Regsvr, UnregisteringRestoresTheFileByteForByte) {
     const std::string seed = SeedRegistry();
     ASSERT_EQ(RunRegsvr({module}).status, 0);
     ASSERT_NE(ReadFile(registry), seed);
@@ -181,8 +172,7 @@ TEST_F(Regsvr, UnregisteringRestoresTheFileByteForByte)
     EXPECT_EQ(ReadFile(registry), seed);
 }
 
-TEST_F(Regsvr, KovoFindsTheModuleThroughTheRegistryUntilItIsUnregistered)
-{
+TEST_F(Regsvr, KovoFindsTheModuleThroughTheRegistryUntilItIsUnregistered) {
     Outcome before = Kovo();
     EXPECT_EQ(before.status, 1);
     EXPECT_EQ(before.out, "");
@@ -196,8 +186,7 @@ TEST_F(Regsvr, KovoFindsTheModuleThroughTheRegistryUntilItIsUnregistered)
     EXPECT_EQ(Kovo().status, 1);
 }
 
-TEST_F(Regsvr, AnUnregisteredModuleIsFoundBesideTheProgramOrInTheInstalledLibraryFolder)
-{
+TEST_F(Regsvr, AnUnregisteredModuleIsFoundBesideTheProgramOrInTheInstalledLibraryFolder) {
     for (const std::string& place : {bin + "/Zefa.so", root + "/inst/lib/zefa/Zefa.so"}) {
         SCOPED_TRACE(place);
         fs::create_directories(fs::path(place).parent_path());
@@ -208,8 +197,7 @@ TEST_F(Regsvr, AnUnregisteredModuleIsFoundBesideTheProgramOrInTheInstalledLibrar
     }
 }
 
-TEST_F(Regsvr, AHostFallsBackBesideItselfWhenTheRegistryCannotBeFollowed)
-{
+TEST_F(Regsvr, AHostFallsBackBesideItselfWhenTheRegistryCannotBeFollowed) {
     fs::copy_file(module, bin + "/Zefa.so");
     // A registry that others may change is not followed: what it names
     // could be anybody's code.
@@ -230,8 +218,7 @@ TEST_F(Regsvr, AHostFallsBackBesideItselfWhenTheRegistryCannotBeFollowed)
     EXPECT_NE(gone.err.find("is missing"), std::string::npos) << gone.err;
 }
 
-TEST_F(Regsvr, TheFirstFailingStepStopsWithItsCode)
-{
+TEST_F(Regsvr, TheFirstFailingStepStopsWithItsCode) {
     // The type library is the first step: a registry the module may not
     // rewrite fails it, and nothing at all is written.
     const std::string seed = SeedRegistry();
@@ -248,8 +235,7 @@ TEST_F(Regsvr, TheFirstFailingStepStopsWithItsCode)
     }
 }
 
-TEST_F(Regsvr, SaysWhyItRefusesARegistry)
-{
+TEST_F(Regsvr, SaysWhyItRefusesARegistry) {
     struct Case {
         const char* label;
         std::string text;
@@ -258,12 +244,17 @@ TEST_F(Regsvr, SaysWhyItRefusesARegistry)
     };
     const Case cases[] = {
         {"writable by others", SeedRegistry(), 0666, "the registry file is writable by group or others"},
-        {"not a registry", "NOT A REGISTRY\n", 0644, "line 1: not a registry file (no \"ZEFA REGISTRY 1\" line)"},
-        {"nested too deep", "ZEFA REGISTRY 1\n\n[" + [] {
-             std::string p = "K";
-             for (int i = 0; i < 200000; ++i) p += "\\K";
-             return p;
-         }() + "]\n", 0644, "line 3: a key nested deeper than 64 levels"},
+        {"not a registry", "NOT A REGISTRY\n", 0644,
+         "line 1: not a registry file (no \"ZEFA REGISTRY 1\" line)"},
+        {"nested too deep",
+         "ZEFA REGISTRY 1\n\n[" +
+             [] {
+                 std::string p = "K";
+                 for (int i = 0; i < 200000; ++i) p += "\\K";
+                 return p;
+             }() +
+             "]\n",
+         0644, "line 3: a key nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -277,8 +268,7 @@ TEST_F(Regsvr, SaysWhyItRefusesARegistry)
     }
 }
 
-TEST_F(Regsvr, RefusesWhatIsNoModule)
-{
+TEST_F(Regsvr, RefusesWhatIsNoModule) {
     const std::string notModule = root + "/mod/not-a-module.so";
     WriteAll(notModule, "plain text\n");
     for (const std::string& path : {notModule, root + "/mod/missing.so"}) {
