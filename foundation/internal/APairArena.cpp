@@ -266,6 +266,21 @@ void APairArena::FreeSlow(void* block) noexcept {
     FreeLocked(slab, block);
 }
 
+// `count` blocks of a slab of a list's own arena end at once.  Nothing of
+// the slab can be taken back afterwards: its latest block may be among them.
+void APairArena::ReleaseMany(Slab* slab, uint32_t count) noexcept {
+    slab->last = nullptr;
+    slab->lastItem = nullptr;
+    slab->live -= count;
+    if (slab->live != 0) return;
+    if (slab->current) {  // empty but still in use: start it afresh
+        slab->bump = reinterpret_cast<char*>(slab) + kHeader;
+        slab->top = reinterpret_cast<char*>(slab) + slab->size;
+        return;
+    }
+    DeleteSlab(slab);
+}
+
 void APairArena::FreeLocked(Slab* slab, void* block) noexcept {
     char* at = static_cast<char*>(block);
     if (slab->lastItem == at) {  // the latest object with a room: both can be used again

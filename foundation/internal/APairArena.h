@@ -35,6 +35,8 @@
 namespace detail {
 
 class APairArena {
+    struct Slab;
+
 public:
     APairArena() = default;
     explicit APairArena(bool shared) : shared_(shared) {}
@@ -104,6 +106,44 @@ public:
         FreeSlow(block);
     }
 
+    // Ends the lives of many blocks, most of them neighbours: each slab's
+    // count is settled once for the run of its blocks, when the next block
+    // lies in another slab and at Flush.  Flush before any other Free of
+    // these slabs.  (A list's teardown, bench/request/measure.sh: 0.7
+    // instructions a body byte less than a Free for every item.)
+    class Releaser {
+    public:
+        Releaser() = default;
+        Releaser(const Releaser&) = delete;
+        Releaser& operator=(const Releaser&) = delete;
+        ~Releaser() { Flush(); }
+        ZEFA_ARENA_INLINE void Free(void* block) noexcept {
+#if !defined(ZEFA_ARENA_ASAN)
+            Slab* slab = SlabOf(block);
+            if (slab == slab_) {
+                ++count_;
+                return;
+            }
+            Flush();
+            if (!slab->shared) {
+                slab_ = slab;
+                count_ = 1;
+                return;
+            }
+#endif
+            APairArena::Free(block);
+        }
+        void Flush() noexcept {
+            if (slab_ != nullptr) ReleaseMany(slab_, count_);
+            slab_ = nullptr;
+            count_ = 0;
+        }
+
+    private:
+        Slab* slab_ = nullptr;
+        uint32_t count_ = 0;
+    };
+
     // The arena of objects created outside any list.
     static APairArena& Loose();
 
@@ -143,6 +183,7 @@ private:
     void* AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept;
     static void TrimRoomSlow(char* room, std::size_t used) noexcept;
     static void FreeSlow(void* block) noexcept;
+    static void ReleaseMany(Slab* slab, uint32_t count) noexcept;
     static Slab* SlabOf(void* block) {
         return reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kSlabSize - 1});
     }
