@@ -153,6 +153,14 @@ public:
     // anything otherwise.  Null without storage.
     static void* TakeBlock(bool* zeroed) noexcept;
     static void GiveBlock(void* block) noexcept;
+    // A zeroed block of `bytes` (a multiple of kLargeAlign) aligned to
+    // kLargeAlign, for a name index's largest tables: mapped on its own and
+    // backed by huge pages where the system grants them, so that lookups
+    // spread over many megabytes do not miss the TLB on every field.  Null
+    // without storage.
+    static void* TakeLarge(std::size_t bytes) noexcept;
+    static void GiveLarge(void* block, std::size_t bytes) noexcept;
+    static constexpr std::size_t kLargeAlign = 2 * 1024 * 1024;
 
     static constexpr std::size_t kSlabSize = 64 * 1024;
 
