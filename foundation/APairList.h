@@ -103,7 +103,7 @@ protected:
     // destructor adds nothing to APairItem's) has only its texts released
     // and its storage given back: the chain of virtual destructors costs
     // more than the rest of the teardown (bench/request/measure.sh, 1 MiB
-    // of fields: 39.56 -> 36.9 instructions a body byte).
+    // of fields: 39.56 -> 37.39 instructions a body byte).
     template <class T>
     void DiscardNodes();
 

@@ -109,8 +109,8 @@ public:
     // Ends the lives of many blocks, most of them neighbours: each slab's
     // count is settled once for the run of its blocks, when the next block
     // lies in another slab and at Flush.  Flush before any other Free of
-    // these slabs.  (A list's teardown, bench/request/measure.sh: 0.7
-    // instructions a body byte less than a Free for every item.)
+    // these slabs.  (A list's teardown; bench/request/measure.sh, with the
+    // inline AList::Append: 37.39 -> 35.95 instructions a body byte.)
     class Releaser {
     public:
         Releaser() = default;
