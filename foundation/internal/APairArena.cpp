@@ -49,7 +49,6 @@ std::size_t PageRound(std::size_t n) {
     return (n + page - 1) & ~(page - 1);
 }
 
-
 // `size` bytes (a page multiple) aligned to `align` (a power of two at least
 // the slab size).
 void* MapAlignedTo(std::size_t size, std::size_t align) noexcept {
@@ -109,7 +108,8 @@ void* APairArena::NewSlab(std::size_t size, bool* zeroed) noexcept {
         // (hostile_bench BM_LargeBody/64).  Small requests never get there.
         bool large = runsMapped >= kSmallRuns;
         std::size_t bytes = large ? APairArena::kLargeAlign : kRunSlabs * kSlabSize;
-        auto* run = static_cast<char*>(large ? MapAlignedTo(bytes, APairArena::kLargeAlign) : MapAligned(bytes));
+        auto* run =
+            static_cast<char*>(large ? MapAlignedTo(bytes, APairArena::kLargeAlign) : MapAligned(bytes));
         if (run == nullptr) return MapAligned(kSlabSize);  // no room for a run: one slab may still fit
 #if defined(MADV_HUGEPAGE)
         if (large) madvise(run, bytes, MADV_HUGEPAGE);

@@ -178,7 +178,8 @@ bool APairIndex::Grow() {
         segments = static_cast<uintptr_t**>(std::malloc(n * sizeof(uintptr_t*)));
         if (segments == nullptr) return false;
         if (count >= kLargeSlots) {
-            auto* table = static_cast<uintptr_t*>(APairArena::TakeLarge(std::size_t{count} * sizeof(uintptr_t)));
+            auto* table =
+                static_cast<uintptr_t*>(APairArena::TakeLarge(std::size_t{count} * sizeof(uintptr_t)));
             if (table == nullptr) {
                 std::free(segments);
                 return false;
