@@ -9,6 +9,8 @@ public:
     // An empty field, or one holding copies of source's name and value.
     AFormItem() = default;
     explicit AFormItem(const APairItem* source);
+    // Nothing beyond APairItem's: form lists end their items without it
+    // (APairList::DiscardNodes).
     ~AFormItem() override = default;
 
     // Decodes one token ("+" is a space, "%XX" a byte, "~" for a bad escape;

@@ -23,7 +23,7 @@ public:
     static constexpr int32_t kDefaultLength = 16384;  // ReadStream's length -1
 
     AFormList() = default;
-    ~AFormList() override = default;
+    ~AFormList() override { DiscardNodes<AFormItem>(); }
 
     // Decodes the token and appends it as a field, unless the first field of
     // that name has the same (present) value.  The field appended, or null.

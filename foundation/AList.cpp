@@ -16,15 +16,14 @@ ADataItem* AList::At(int32_t index) const {
     return node;
 }
 
-void AList::Append(ADataItem* node) {
-    if (node == nullptr) return;
+// A node with others already linked after it: the cached tail must be the
+// chain's real end.
+void AList::AppendChain(ADataItem* node) {
     if (last_ == nullptr) {
         first = node;
     } else {
         last_->next = node;
     }
-    // The caller passes a node whose next is null; a chain is followed so the
-    // cached tail stays the real tail.
     ++length_;
     while (node->next != nullptr) {
         node = node->next;

@@ -27,6 +27,8 @@ public:
     APairItem() = default;
     APairItem(const APairItem&) = delete;
     APairItem& operator=(const APairItem&) = delete;
+    // Releases the texts; APairList::DiscardNodes does the same for the
+    // items of a list without calling it, so it must do nothing more.
     ~APairItem() override;
 
     // Stores copies of name and value (value may be null).  A null name

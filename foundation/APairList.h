@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 #include "foundation/ABaseElement.h"
 #include "foundation/AList.h"
@@ -18,7 +19,7 @@
 class APairList : public virtual AList, public virtual ABaseElement {
 public:
     APairList() = default;
-    ~APairList() override = default;
+    ~APairList() override { DiscardNodes<APairItem>(); }
 
     // The first pair item at or after start (from the first item when start
     // is null) whose name matches key: contains it (substring), begins with
@@ -97,6 +98,15 @@ protected:
         item->AdoptInline(text, static_cast<uint32_t>(nameLength), hasValue);
     }
 
+    // Destroys every node, for a list's destructor (AList's then finds none).
+    // A node whose dynamic type is exactly T (a pair item type whose
+    // destructor adds nothing to APairItem's) has only its texts released
+    // and its storage given back: the chain of virtual destructors costs
+    // more than the rest of the teardown (bench/request/measure.sh, 1 MiB
+    // of fields: 39.56 -> 37.39 instructions a body byte).
+    template <class T>
+    void DiscardNodes();
+
 private:
     APairItem* WalkFirstNamed(const NameKey& key) const;
     static void CopyInline(char* text, const char* name, std::size_t nameLength, const char* value,
@@ -104,6 +114,26 @@ private:
     mutable detail::APairIndex index_;
     detail::APairArena arena_;
 };
+
+template <class T>
+void APairList::DiscardNodes() {
+    detail::APairArena::Releaser released;
+    for (ADataItem* node = first; node != nullptr;) {
+        ADataItem* next = node->next;
+        if (typeid(*node) == typeid(T)) {
+            // The complete object is a T; its ending needs no destructor call.
+            auto* item = static_cast<T*>(dynamic_cast<void*>(node));
+            APairItem* pair = item;
+            if ((pair->valueAt_ & APairItem::kHeapBit) != 0) delete[] pair->text_;
+            released.Free(item);
+        } else {
+            released.Flush();
+            delete node;
+        }
+        node = next;
+    }
+    first = nullptr;
+}
 
 template <class T>
 T* APairList::CreateItem(const char* name, std::size_t nameLength, const char* value,

@@ -8,6 +8,7 @@
 // come from the checked heap, so leaks and stray accesses are still seen.
 #include "foundation/internal/APairArena.h"
 
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -48,19 +49,23 @@ std::size_t PageRound(std::size_t n) {
     return (n + page - 1) & ~(page - 1);
 }
 
-// `size` bytes (a page multiple) aligned to the slab size: map enough to
-// hold an aligned run and give the pages before and after it back.
-void* MapAligned(std::size_t size) noexcept {
-    std::size_t span = size + APairArena::kSlabSize;
+// `size` bytes (a page multiple) aligned to `align` (a power of two at least
+// the slab size).
+void* MapAlignedTo(std::size_t size, std::size_t align) noexcept {
+    std::size_t span = size + align;
     void* memory = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return nullptr;
     auto at = reinterpret_cast<uintptr_t>(memory);
-    uintptr_t aligned = (at + APairArena::kSlabSize - 1) & ~uintptr_t{APairArena::kSlabSize - 1};
+    uintptr_t aligned = (at + align - 1) & ~uintptr_t{align - 1};
     if (aligned != at) munmap(memory, aligned - at);
     std::size_t after = at + span - (aligned + size);
     if (after != 0) munmap(reinterpret_cast<void*>(aligned + size), after);
     return reinterpret_cast<void*>(aligned);
 }
+
+// `size` bytes (a page multiple) aligned to the slab size: map enough to
+// hold an aligned run and give the pages before and after it back.
+void* MapAligned(std::size_t size) noexcept { return MapAlignedTo(size, APairArena::kSlabSize); }
 
 // The reserved run that 64 KB slabs are cut from, shared by every arena.
 std::mutex& RunMutex() {
@@ -69,6 +74,9 @@ std::mutex& RunMutex() {
 }
 char* runNext = nullptr;
 char* runEnd = nullptr;
+// Runs mapped so far; the first kSmallRuns are of 4 KB pages.
+std::size_t runsMapped = 0;
+constexpr std::size_t kSmallRuns = 16;
 // Dead 64 KB slabs, linked through their first bytes, up to 8 MB of them:
 // the next lists write to pages that are already there (and likely in the
 // cache) instead of faulting in fresh ones.
@@ -95,10 +103,20 @@ void* APairArena::NewSlab(std::size_t size, bool* zeroed) noexcept {
     }
     if (zeroed != nullptr) *zeroed = true;  // fresh pages from the system
     if (runNext == runEnd) {
-        auto* run = static_cast<char*>(MapAligned(kRunSlabs * kSlabSize));
+        // Once a process holds many slabs it reads large requests: runs of
+        // huge pages then spare the page faults and TLB misses of 4 KB ones
+        // (hostile_bench BM_LargeBody/64).  Small requests never get there.
+        bool large = runsMapped >= kSmallRuns;
+        std::size_t bytes = large ? APairArena::kLargeAlign : kRunSlabs * kSlabSize;
+        auto* run =
+            static_cast<char*>(large ? MapAlignedTo(bytes, APairArena::kLargeAlign) : MapAligned(bytes));
         if (run == nullptr) return MapAligned(kSlabSize);  // no room for a run: one slab may still fit
+#if defined(MADV_HUGEPAGE)
+        if (large) madvise(run, bytes, MADV_HUGEPAGE);
+#endif
+        ++runsMapped;
         runNext = run;
-        runEnd = run + kRunSlabs * kSlabSize;
+        runEnd = run + bytes;
     }
     void* slab = runNext;
     runNext += kSlabSize;
@@ -134,6 +152,31 @@ void APairArena::GiveBlock(void* block) noexcept {
     }
     munmap(block, kSlabSize);
 #else
+    ::operator delete(block, kSlabAlign);
+#endif
+}
+
+void* APairArena::TakeLarge(std::size_t bytes) noexcept {
+#if defined(ZEFA_ARENA_MMAP)
+    void* block = MapAlignedTo(bytes, kLargeAlign);
+#if defined(MADV_HUGEPAGE)
+    // hostile_bench BM_LargeBody/64: with the runs below, 14.6-15.3 -> 12.7-13.5 ns a byte.
+    if (block != nullptr) madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    return block;
+#else
+    void* block = ::operator new(bytes, kSlabAlign, std::nothrow);
+    if (block != nullptr) std::memset(block, 0, bytes);
+    return block;
+#endif
+}
+
+void APairArena::GiveLarge(void* block, std::size_t bytes) noexcept {
+    if (block == nullptr) return;
+#if defined(ZEFA_ARENA_MMAP)
+    munmap(block, bytes);
+#else
+    (void)bytes;
     ::operator delete(block, kSlabAlign);
 #endif
 }
@@ -264,6 +307,21 @@ void APairArena::FreeSlow(void* block) noexcept {
     if (!slab->shared) return FreeLocked(slab, block);
     std::lock_guard<std::mutex> lock(LooseMutex());
     FreeLocked(slab, block);
+}
+
+// `count` blocks of a slab of a list's own arena end at once.  Nothing of
+// the slab can be taken back afterwards: its latest block may be among them.
+void APairArena::ReleaseMany(Slab* slab, uint32_t count) noexcept {
+    slab->last = nullptr;
+    slab->lastItem = nullptr;
+    slab->live -= count;
+    if (slab->live != 0) return;
+    if (slab->current) {  // empty but still in use: start it afresh
+        slab->bump = reinterpret_cast<char*>(slab) + kHeader;
+        slab->top = reinterpret_cast<char*>(slab) + slab->size;
+        return;
+    }
+    DeleteSlab(slab);
 }
 
 void APairArena::FreeLocked(Slab* slab, void* block) noexcept {

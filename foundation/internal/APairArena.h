@@ -35,6 +35,8 @@
 namespace detail {
 
 class APairArena {
+    struct Slab;
+
 public:
     APairArena() = default;
     explicit APairArena(bool shared) : shared_(shared) {}
@@ -104,6 +106,44 @@ public:
         FreeSlow(block);
     }
 
+    // Ends the lives of many blocks, most of them neighbours: each slab's
+    // count is settled once for the run of its blocks, when the next block
+    // lies in another slab and at Flush.  Flush before any other Free of
+    // these slabs.  (A list's teardown; bench/request/measure.sh, with the
+    // inline AList::Append: 37.39 -> 35.95 instructions a body byte.)
+    class Releaser {
+    public:
+        Releaser() = default;
+        Releaser(const Releaser&) = delete;
+        Releaser& operator=(const Releaser&) = delete;
+        ~Releaser() { Flush(); }
+        ZEFA_ARENA_INLINE void Free(void* block) noexcept {
+#if !defined(ZEFA_ARENA_ASAN)
+            Slab* slab = SlabOf(block);
+            if (slab == slab_) {
+                ++count_;
+                return;
+            }
+            Flush();
+            if (!slab->shared) {
+                slab_ = slab;
+                count_ = 1;
+                return;
+            }
+#endif
+            APairArena::Free(block);
+        }
+        void Flush() noexcept {
+            if (slab_ != nullptr) ReleaseMany(slab_, count_);
+            slab_ = nullptr;
+            count_ = 0;
+        }
+
+    private:
+        Slab* slab_ = nullptr;
+        uint32_t count_ = 0;
+    };
+
     // The arena of objects created outside any list.
     static APairArena& Loose();
 
@@ -113,6 +153,14 @@ public:
     // anything otherwise.  Null without storage.
     static void* TakeBlock(bool* zeroed) noexcept;
     static void GiveBlock(void* block) noexcept;
+    // A zeroed block of `bytes` (a multiple of kLargeAlign) aligned to
+    // kLargeAlign, for a name index's largest tables: mapped on its own and
+    // backed by huge pages where the system grants them, so that lookups
+    // spread over many megabytes do not miss the TLB on every field.  Null
+    // without storage.
+    static void* TakeLarge(std::size_t bytes) noexcept;
+    static void GiveLarge(void* block, std::size_t bytes) noexcept;
+    static constexpr std::size_t kLargeAlign = 2 * 1024 * 1024;
 
     static constexpr std::size_t kSlabSize = 64 * 1024;
 
@@ -143,6 +191,7 @@ private:
     void* AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept;
     static void TrimRoomSlow(char* room, std::size_t used) noexcept;
     static void FreeSlow(void* block) noexcept;
+    static void ReleaseMany(Slab* slab, uint32_t count) noexcept;
     static Slab* SlabOf(void* block) {
         return reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kSlabSize - 1});
     }

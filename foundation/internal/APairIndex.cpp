@@ -126,7 +126,11 @@ void APairIndex::FreeTable(uintptr_t** segments, uint32_t count) {
         APairArena::GiveBlock(segments[0]);
         return;
     }
-    for (uint32_t k = 0; k < count / kSegmentSlots; ++k) APairArena::GiveBlock(segments[k]);
+    if (count >= kLargeSlots) {
+        APairArena::GiveLarge(segments[0], std::size_t{count} * sizeof(uintptr_t));
+    } else {
+        for (uint32_t k = 0; k < count / kSegmentSlots; ++k) APairArena::GiveBlock(segments[k]);
+    }
     std::free(segments);
 }
 
@@ -173,7 +177,16 @@ bool APairIndex::Grow() {
         uint32_t n = count / kSegmentSlots;
         segments = static_cast<uintptr_t**>(std::malloc(n * sizeof(uintptr_t*)));
         if (segments == nullptr) return false;
-        for (uint32_t k = 0; k < n; ++k) {
+        if (count >= kLargeSlots) {
+            auto* table =
+                static_cast<uintptr_t*>(APairArena::TakeLarge(std::size_t{count} * sizeof(uintptr_t)));
+            if (table == nullptr) {
+                std::free(segments);
+                return false;
+            }
+            for (uint32_t k = 0; k < n; ++k) segments[k] = table + std::size_t{k} * kSegmentSlots;
+        }
+        for (uint32_t k = 0; k < n && count < kLargeSlots; ++k) {
             bool zeroed;
             segments[k] = static_cast<uintptr_t*>(APairArena::TakeBlock(&zeroed));
             if (segments[k] == nullptr) {

@@ -163,6 +163,10 @@ private:
     static constexpr int kSegmentBits = __builtin_ctz(kSegmentSlots);
     // Tables of at least this many slots (8 KB) take a whole block.
     static constexpr uint32_t kBlockSlots = 1024;
+    // Tables of at least this many slots (8 MiB) are one large block cut
+    // into segments (APairArena::TakeLarge).
+    static constexpr uint32_t kLargeSlots = 1u << 20;
+    static_assert(kLargeSlots * sizeof(uintptr_t) % APairArena::kLargeAlign == 0, "whole large blocks");
     static_assert((kSegmentSlots & (kSegmentSlots - 1)) == 0, "segments of a power of two");
 
     // The table's segments: &single_ for a table of one segment or less,

@@ -202,6 +202,41 @@ TEST(APairList, ItemsLinkedFromOutsideAreFound) {
     EXPECT_EQ(Pairs(list), (Texts{"a=1", "b=x", "b=late"}));
 }
 
+// A pair item of a derived kind whose destructor must still run when its
+// list goes.
+class CountedItem : public APairItem {
+public:
+    explicit CountedItem(int* destroyed) : destroyed_(destroyed) {}
+    ~CountedItem() override { ++*destroyed_; }
+
+private:
+    int* destroyed_;
+};
+
+TEST(APairList, DestroyingAListEndsEveryKindOfNode) {
+    // Items of the list's own kind (inline texts, texts moved to the heap by a
+    // rename, items made outside the list), derived items and foreign nodes,
+    // interleaved: derived destructors run, and nothing leaks (the sanitizer
+    // build checks the texts and the slabs).
+    int destroyed = 0;
+    {
+        APairList list;
+        for (int i = 0; i < 1200; ++i) {
+            std::string name = "n" + std::to_string(i);
+            APairItem* item = list.Add(name.c_str(), "v");
+            if (i % 7 == 0) item->SetNameValue(("renamed" + name).c_str(), "a longer value on the heap");
+            if (i % 500 == 0) list.Append(new CountedItem(&destroyed));
+            if (i % 900 == 0) list.Append(new Foreign);
+            if (i % 400 == 0) {
+                auto* loose = new APairItem;
+                loose->SetNameValue("loose", "1");
+                list.Append(loose);
+            }
+        }
+    }
+    EXPECT_EQ(destroyed, 3);
+}
+
 TEST(APairList, WalksEndAtTheFirstNodeOfAnotherType) {
     APairList list;
     list.Add("a", "1");
