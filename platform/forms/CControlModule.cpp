@@ -2,6 +2,7 @@
 #include "platform/forms/CControlModule.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -22,6 +23,16 @@ bool Usable(const std::string& path, std::string* note) {
     return false;
 }
 
+// Whether a file is at path, as access(F_OK) says, through lstat, which a
+// program started by its absolute path has already bound (ProgramDirectory):
+// one library function fewer for Kovo (about 600 instructions, bench/README.md).
+// A link is followed by access as before.
+bool Exists(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return false;
+    return !S_ISLNK(st.st_mode) || access(path.c_str(), F_OK) == 0;
+}
+
 // The candidates for info's module in their order (the registered module,
 // then beside the program, then the installed tree's module folder), each
 // offered to accept until it takes one; returns the path taken, or "" with
@@ -37,7 +48,7 @@ std::string Search(const FormClassInfo& info, const FormOptions& options, std::s
     const std::string given = options.programDirectory ? options.programDirectory : std::string();
     const std::string& dir = options.programDirectory ? given : self;
     const std::string registry = options.registryPath ? options.registryPath : RegistryPath(self);
-    if (!registry.empty() && access(registry.c_str(), F_OK) == 0) {
+    if (!registry.empty() && Exists(registry)) {
         std::string why;
         if (!RegistryFileTrusted(registry.c_str(), &why)) {
             note = "registry " + registry + " ignored: " + why + "; ";
