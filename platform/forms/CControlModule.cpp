@@ -99,7 +99,7 @@ CControlModule* CControlModule::LocateAndLoad(const FormClassInfo& info, const F
                                               std::span<const std::unique_ptr<CControlModule>> loaded,
                                               bool* isNew, std::string* how, std::string* error) {
     // The check runs once per candidate, right before dlopen, where Locate
-    // then Load ran it twice (about 1,000 instructions, bench/README.md).
+    // then Load ran it twice (the second check and Load's copy of the path: about 1,700 instructions, bench/README.md).
     CControlModule* found = nullptr;
     bool failed = false;
     Search(info, options, how, [&](const std::string& path, std::string* note) {
