@@ -72,13 +72,15 @@ std::string Search(const FormClassInfo& info, const FormOptions& options, std::s
         // One string for both candidates, the second built only when the
         // first is passed by (Locate's strings: bench/README.md, cost per request).
         std::string candidate;
-        candidate.reserve(dir.size() + std::strlen(kInstalledModuleFolder) + std::strlen(info.moduleFile) + 2);
+        candidate.reserve(dir.size() + std::strlen(kInstalledModuleFolder) + std::strlen(info.moduleFile) +
+                          2);
         candidate.append(dir).append(1, '/');
         const std::size_t folder = candidate.size();
         candidate.append(info.moduleFile);
         for (int k = 0; k < 2; ++k) {
             if (k == 1)
-                candidate.resize(folder), candidate.append(kInstalledModuleFolder).append(1, '/').append(info.moduleFile);
+                candidate.resize(folder),
+                    candidate.append(kInstalledModuleFolder).append(1, '/').append(info.moduleFile);
             if (accept(candidate, &note)) {
                 if (how) *how = note + "beside the program";
                 return candidate;

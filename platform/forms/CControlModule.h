@@ -35,8 +35,8 @@ public:
     // what was looked at, *error stays empty) or the found one cannot be
     // loaded (*error).
     static CControlModule* LocateAndLoad(const FormClassInfo& info, const FormOptions& options,
-                                         std::span<const std::unique_ptr<CControlModule>> loaded,
-                                         bool* isNew, std::string* how, std::string* error);
+                                         std::span<const std::unique_ptr<CControlModule>> loaded, bool* isNew,
+                                         std::string* how, std::string* error);
 
     CControlModule(const CControlModule&) = delete;
     CControlModule& operator=(const CControlModule&) = delete;

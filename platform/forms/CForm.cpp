@@ -75,7 +75,8 @@ bool CForm::CreateControl(const std::string& who, const std::string& className, 
     std::string how;
     std::string loadError;
     bool isNew = false;
-    CControlModule* module = CControlModule::LocateAndLoad(*info, options, modules_, &isNew, &how, &loadError);
+    CControlModule* module =
+        CControlModule::LocateAndLoad(*info, options, modules_, &isNew, &how, &loadError);
     if (!module) {
         if (!loadError.empty()) return fail(who + ": " + loadError);
         return fail(who + ": no module for " + className + " (" + how + ")");
