@@ -20,6 +20,19 @@ namespace {
 constexpr char kNullText[] = "(null)";
 constexpr int64_t kCopyBlock = 1536;
 
+// Whether text holds part anywhere (as strstr finds it; an empty part is
+// everywhere).  A loop over these few short texts, not strstr: one library
+// function fewer for Zefa.so to bind per request (about 550 instructions, bench/README.md).
+bool Holds(const char* text, const char* part) {
+    for (;; ++text) {
+        const char* a = text;
+        const char* b = part;
+        while (*b != '\0' && *a == *b) ++a, ++b;
+        if (*b == '\0') return true;
+        if (*text == '\0') return false;
+    }
+}
+
 }  // namespace
 
 const char* ACGI::Env(const char* name) {
@@ -27,9 +40,9 @@ const char* ACGI::Env(const char* name) {
     return text != nullptr ? text : kNullText;
 }
 
-bool ACGI::IsGetRequest() { return std::strstr(Env("REQUEST_METHOD"), "GET") != nullptr; }
+bool ACGI::IsGetRequest() { return Holds(Env("REQUEST_METHOD"), "GET"); }
 
-bool ACGI::IsPostRequest() { return std::strstr(Env("REQUEST_METHOD"), "POST") != nullptr; }
+bool ACGI::IsPostRequest() { return Holds(Env("REQUEST_METHOD"), "POST"); }
 
 int32_t ACGI::ReadRequest() {
     return ReadFromEnvironment(
@@ -72,7 +85,7 @@ void ACGI::RefuseRequest() {
 int32_t ACGI::ReadFields(int32_t (*readBody)(AFormList& list, int32_t length)) {
     int32_t added = 0;
     const char* cookie = Env("HTTP_COOKIE");
-    if (std::strstr(cookie, kNullText) == nullptr) added += ReadString(cookie);
+    if (!Holds(cookie, kNullText)) added += ReadString(cookie);
     if (IsGetRequest()) {
         added += ReadString(Env("QUERY_STRING"));
     } else if (IsPostRequest()) {

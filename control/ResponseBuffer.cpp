@@ -15,7 +15,13 @@ namespace {
 // output goes first, so its own output and ours keep their order.
 int WriteStandardOutput(const char* data, std::size_t count) {
     std::fflush(stdout);
+#ifdef __GLIBC__
+    // The descriptor read from glibc's FILE in place (-1 where fileno would
+    // fail too): one library function fewer to bind per request (about 550 instructions, bench/README.md).
+    const int fd = stdout->_fileno;
+#else
     const int fd = fileno(stdout);
+#endif
     while (count > 0) {
         ssize_t n = ::write(fd, data, count);
         if (n < 0) {

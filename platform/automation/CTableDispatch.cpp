@@ -148,8 +148,10 @@ HRESULT CTableDispatch::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VA
             // Which host argument fills each parameter: positional ones (the
             // end of the array, last argument first) from the front, named
             // ones by their parameter identifier.
+            // The whole array, a constant size: a few stores, where a loop to
+            // paramCount became a memset call bound per request (about 800 instructions, bench/README.md).
             int source[kMaxDispParams];
-            for (int i = 0; i < member->paramCount; ++i) source[i] = -1;
+            for (int& s : source) s = -1;
             uint32_t positional = p.argCount - p.namedCount;
             for (uint32_t k = 0; k < positional; ++k) source[k] = int(p.argCount - 1 - k);
             for (uint32_t j = 0; j < p.namedCount; ++j) {

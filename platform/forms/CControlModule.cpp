@@ -2,7 +2,10 @@
 #include "platform/forms/CControlModule.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "platform/forms/ModuleFile.h"
 #include "platform/registry/CRegistry.h"
@@ -20,16 +23,32 @@ bool Usable(const std::string& path, std::string* note) {
     return false;
 }
 
-}  // namespace
+// Whether a file is at path, as access(F_OK) says, through lstat, which a
+// program started by its absolute path has already bound (ProgramDirectory):
+// one library function fewer for Kovo (about 600 instructions, bench/README.md).
+// A link is followed by access as before.
+bool Exists(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return false;
+    return !S_ISLNK(st.st_mode) || access(path.c_str(), F_OK) == 0;
+}
 
-std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions& options, std::string* how) {
+// The candidates for info's module in their order (the registered module,
+// then beside the program, then the installed tree's module folder), each
+// offered to accept until it takes one; returns the path taken, or "" with
+// *how saying what was looked at.  accept(path, &note) passes a candidate by
+// with a note of why when it returns false.
+template <class Accept>
+std::string Search(const FormClassInfo& info, const FormOptions& options, std::string* how, Accept accept) {
     std::string note;
     // The program's own folder is asked for once (it is a system call), and
     // only when an option does not stand in for it.
-    std::string self = options.programDirectory && options.registryPath ? std::string() : ProgramDirectory();
-    std::string dir = options.programDirectory ? options.programDirectory : self;
-    std::string registry = options.registryPath ? options.registryPath : RegistryPath(self);
-    if (!registry.empty() && access(registry.c_str(), F_OK) == 0) {
+    const std::string self =
+        options.programDirectory && options.registryPath ? std::string() : ProgramDirectory();
+    const std::string given = options.programDirectory ? options.programDirectory : std::string();
+    const std::string& dir = options.programDirectory ? given : self;
+    const std::string registry = options.registryPath ? options.registryPath : RegistryPath(self);
+    if (!registry.empty() && Exists(registry)) {
         std::string why;
         if (!RegistryFileTrusted(registry.c_str(), &why)) {
             note = "registry " + registry + " ignored: " + why + "; ";
@@ -38,7 +57,7 @@ std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions&
             std::string unreadable;
             if (reg.Load(registry.c_str(), &unreadable)) {
                 if (auto c = FindClassById(reg, GuidToText(info.clsid).c_str())) {
-                    if (!c->module.empty() && c->module[0] == '/' && Usable(c->module, &note)) {
+                    if (!c->module.empty() && c->module[0] == '/' && accept(c->module, &note)) {
                         if (how) *how = "registered in " + registry;
                         return c->module;
                     }
@@ -50,9 +69,19 @@ std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions&
         }
     }
     if (!dir.empty() && info.moduleFile) {
-        for (const std::string& candidate :
-             {dir + "/" + info.moduleFile, dir + "/" + kInstalledModuleFolder + "/" + info.moduleFile}) {
-            if (Usable(candidate, &note)) {
+        // One string for both candidates, the second built only when the
+        // first is passed by (Locate's strings: bench/README.md, cost per request).
+        std::string candidate;
+        candidate.reserve(dir.size() + std::strlen(kInstalledModuleFolder) + std::strlen(info.moduleFile) +
+                          2);
+        candidate.append(dir).append(1, '/');
+        const std::size_t folder = candidate.size();
+        candidate.append(info.moduleFile);
+        for (int k = 0; k < 2; ++k) {
+            if (k == 1)
+                candidate.resize(folder),
+                    candidate.append(kInstalledModuleFolder).append(1, '/').append(info.moduleFile);
+            if (accept(candidate, &note)) {
                 if (how) *how = note + "beside the program";
                 return candidate;
             }
@@ -60,6 +89,38 @@ std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions&
     }
     if (how) *how = note + "not registered and not beside the program in " + dir;
     return std::string();
+}
+
+}  // namespace
+
+std::string CControlModule::Locate(const FormClassInfo& info, const FormOptions& options, std::string* how) {
+    return Search(info, options, how, Usable);
+}
+
+CControlModule* CControlModule::LocateAndLoad(const FormClassInfo& info, const FormOptions& options,
+                                              std::span<const std::unique_ptr<CControlModule>> loaded,
+                                              bool* isNew, std::string* how, std::string* error) {
+    // The check runs once per candidate, right before dlopen, where Locate
+    // then Load ran it twice (the second check and Load's copy of the path: about 1,700 instructions, bench/README.md).
+    CControlModule* found = nullptr;
+    bool failed = false;
+    Search(info, options, how, [&](const std::string& path, std::string* note) {
+        for (const auto& m : loaded) {
+            if (m->Path() == path) {
+                found = m.get();
+                *isNew = false;
+                return true;
+            }
+        }
+        if (!Usable(path, note)) return false;
+        // Every candidate has a slash: the loader opens exactly this file.
+        found = Open(path, path, error);
+        failed = found == nullptr;
+        *isNew = true;
+        return true;
+    });
+    if (!found && !failed && error) error->clear();
+    return found;
 }
 
 CControlModule* CControlModule::Load(const std::string& path, std::string* error) {
@@ -70,6 +131,10 @@ CControlModule* CControlModule::Load(const std::string& path, std::string* error
         if (error) *error = path + " is no whole module (" + why + ")";
         return nullptr;
     }
+    return Open(file, path, error);
+}
+
+CControlModule* CControlModule::Open(const std::string& file, const std::string& path, std::string* error) {
     void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         if (error) *error = dlerror();

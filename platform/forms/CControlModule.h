@@ -8,6 +8,8 @@
 // Nothing else (no environment variable, no working directory) enters.
 #pragma once
 
+#include <memory>
+#include <span>
 #include <string>
 
 #include "platform/automation/Guid.h"
@@ -26,6 +28,16 @@ public:
     // lacks the class-object entry points.
     static CControlModule* Load(const std::string& path, std::string* error);
 
+    // Locate and Load in one walk over the same candidates: the first that is
+    // one of `loaded` is shared (*isNew false), otherwise the first whole
+    // module is loaded (*isNew true), checked once, right before the loader
+    // gets it; a broken one is passed by.  Null when none is found (*how says
+    // what was looked at, *error stays empty) or the found one cannot be
+    // loaded (*error).
+    static CControlModule* LocateAndLoad(const FormClassInfo& info, const FormOptions& options,
+                                         std::span<const std::unique_ptr<CControlModule>> loaded, bool* isNew,
+                                         std::string* how, std::string* error);
+
     CControlModule(const CControlModule&) = delete;
     CControlModule& operator=(const CControlModule&) = delete;
     // Unloads the module when it says it can be unloaded; otherwise it stays
@@ -38,6 +50,8 @@ public:
 
 private:
     CControlModule() = default;
+    // dlopen and the entry points of a file already checked.
+    static CControlModule* Open(const std::string& file, const std::string& path, std::string* error);
 
     std::string path_;
     void* handle_ = nullptr;

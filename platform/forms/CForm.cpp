@@ -26,7 +26,10 @@ bool IsOfClass(IDispatch* dispatch, const FormClassInfo& info) {
     if (FAILED(dispatch->GetTypeInfo(0, &typeInfo)) || !typeInfo) return false;
     const TypeLibDesc* lib = typeInfo->GetTypeLibDesc();
     bool ok = false;
-    const char* dot = std::strchr(info.className, '.');
+    // A loop, not strchr: one library function fewer for Kovo to bind (about 600 instructions, bench/README.md).
+    const char* dot = info.className;
+    while (*dot != '\0' && *dot != '.') ++dot;
+    if (*dot == '\0') dot = nullptr;
     if (lib && dot) {
         std::string libName(info.className, static_cast<size_t>(dot - info.className));
         const TypeDesc* coclass = FindTypeByName(*lib, dot + 1);
@@ -70,17 +73,16 @@ bool CForm::CreateControl(const std::string& who, const std::string& className, 
 
     // One load of each module, shared by its controls.
     std::string how;
-    std::string path = CControlModule::Locate(*info, options, &how);
-    if (path.empty()) return fail(who + ": no module for " + className + " (" + how + ")");
-    CControlModule* module = nullptr;
-    for (auto& m : modules_)
-        if (m->Path() == path) module = m.get();
+    std::string loadError;
+    bool isNew = false;
+    CControlModule* module =
+        CControlModule::LocateAndLoad(*info, options, modules_, &isNew, &how, &loadError);
     if (!module) {
-        std::string loadError;
-        module = CControlModule::Load(path, &loadError);
-        if (!module) return fail(who + ": " + loadError);
-        modules_.emplace_back(module);
+        if (!loadError.empty()) return fail(who + ": " + loadError);
+        return fail(who + ": no module for " + className + " (" + how + ")");
     }
+    if (isNew) modules_.emplace_back(module);
+    const std::string& path = module->Path();
 
     IClassFactory* factory = nullptr;
     HRESULT hr = module->GetClassObject(info->clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));

@@ -22,14 +22,22 @@ bool CompiledState::At(uint32_t index, StoredValue* out) const {
 
 bool CompiledState::Find(const char* name, StoredValue* out) const {
     if (!name) return false;
-    const uint32_t hash = HashName(name);
     const std::size_t n = values_.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = (next_ + k) % n;
-        if (values_[i].hash != hash || !NamesEqual(values_[i].name, name)) continue;
-        next_ = i + 1;
-        if (out) ViewValue(values_[i], out);
-        return true;
+    if (n == 0) return false;
+    std::size_t i = next_ < n ? next_ : 0;
+    // The value after the last one found is tried by its name alone, before
+    // the name is hashed: Kovo's 19 lookups from 6,200 to 3,400 instructions (bench/README.md).
+    if (NamesEqual(values_[i].name, name)) return Found(i, out);
+    const uint32_t hash = HashName(name);
+    for (std::size_t k = 1; k < n; ++k) {
+        if (++i == n) i = 0;
+        if (values_[i].hash == hash && NamesEqual(values_[i].name, name)) return Found(i, out);
     }
     return false;
+}
+
+bool CompiledState::Found(std::size_t index, StoredValue* out) const {
+    next_ = index + 1;
+    if (out) ViewValue(values_[index], out);
+    return true;
 }

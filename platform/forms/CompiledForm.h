@@ -50,6 +50,8 @@ public:
     void Clear() override {}
 
 private:
+    bool Found(std::size_t index, StoredValue* out) const;
+
     std::span<const CompiledValue> values_;
     mutable std::size_t next_ = 0;
 };

@@ -56,7 +56,11 @@ std::string RegistryPath(const std::string& programDirectory) {
     if (&zefa_registry_file != nullptr && zefa_registry_file && *zefa_registry_file)
         return zefa_registry_file;
     if (programDirectory.empty()) return std::string();
-    return programDirectory + "/" + kInstalledRegistryFile;
+    // One allocation, where two concatenations made a temporary each (about 200 instructions, bench/README.md).
+    std::string path;
+    path.reserve(programDirectory.size() + 1 + std::strlen(kInstalledRegistryFile));
+    path.append(programDirectory).append(1, '/').append(kInstalledRegistryFile);
+    return path;
 }
 
 std::string RegistryPath() { return RegistryPath(ProgramDirectory()); }

@@ -247,6 +247,33 @@ TEST(Forms, ATrustedRegistryComesBeforeTheProgramsFolder) {
     fs::remove_all(dir);
 }
 
+// The module is checked once, right before it is loaded: a candidate cut
+// short beside the program is still passed by for the installed tree's, and
+// the form's controls share the one module loaded.
+TEST(Forms, ABrokenModuleBesideTheProgramIsPassedByForTheInstalledOne) {
+    const std::string dir = TempDir();
+    fs::create_directories(dir + "/bin");
+    fs::create_directories(dir + "/lib/zefa");
+    fs::copy_file(kBin + "/Zefa.so", dir + "/lib/zefa/Zefa.so");
+    {
+        std::ifstream whole(kBin + "/Zefa.so", std::ios::binary);
+        std::string head(4096, '\0');
+        whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(dir + "/bin/Zefa.so", std::ios::binary) << head;
+    }
+    const std::string bin = dir + "/bin";
+    FormOptions options = Beside();
+    options.programDirectory = bin.c_str();
+    CForm form;
+    std::string error;
+    ASSERT_TRUE(form.Load(kTwoControls, kZefa, nullptr, nullptr, &error, options)) << error;
+    ASSERT_EQ(form.ControlCount(), 2u);
+    EXPECT_EQ(form.ControlModulePath(0), bin + "/../lib/zefa/Zefa.so");
+    EXPECT_EQ(form.ControlModulePath(1), form.ControlModulePath(0));
+    form.Unload();
+    fs::remove_all(dir);
+}
+
 TEST(Forms, AFormThatCannotBeLoadedLeavesNothingLoaded) {
     const std::string dir = TempDir();
     const std::string empty = dir + "/empty", notLoadable = dir + "/text";
