@@ -11,38 +11,12 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "base/AtomicFile.h"
+#include "base/RetryingIo.h"
+
 namespace {
 
 constexpr int kOpenFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-
-bool ReadAll(int fd, std::string* bytes) {
-    bytes->clear();
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            bytes->append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            return true;
-        } else if (errno != EINTR) {
-            bytes->clear();
-            return false;
-        }
-    }
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -62,12 +36,6 @@ bool ResolveTarget(const char* fileName, std::string* path) {
     return true;
 }
 
-std::string FolderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool LockWithin(int fd, int milliseconds) {
     const timespec pause{0, 5 * 1000 * 1000};
     for (int waited = 0;; waited += 5) {
@@ -75,34 +43,6 @@ bool LockWithin(int fd, int milliseconds) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= milliseconds) return false;
         nanosleep(&pause, nullptr);
     }
-}
-
-// Writes bytes to a temporary file beside path that takes the old file's
-// owner and permissions, and renames it over path.
-bool ReplaceFile(const std::string& path, const struct stat& old, const std::string& bytes) {
-    std::string folder = FolderOf(path);
-    std::size_t slash = path.rfind('/');
-    std::string temporary =
-        folder + "/." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
-    if (ok && fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Not allowed to give the file away: it keeps this process's owner.
-    }
-    ok = ok && fchmod(fd, old.st_mode & 07777) == 0 && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
 }
 
 }  // namespace
@@ -113,8 +53,9 @@ bool ReadProfileFile(const char* fileName, std::string* bytes) {
     int fd = open(fileName, O_RDONLY | kOpenFlags);
     if (fd < 0) return false;
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, bytes);
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && base::ReadToEnd(fd, bytes);
     close(fd);
+    if (!ok) bytes->clear();
     return ok;
 }
 
@@ -143,11 +84,12 @@ bool UpdateProfileFile(const char* fileName, const std::function<bool(ProfileTex
             continue;
         }
         std::string before;
-        bool ok = fstat(fd, &locked) == 0 && (locked.st_mode & 0222) != 0 && ReadAll(fd, &before);
+        bool ok = fstat(fd, &locked) == 0 && (locked.st_mode & 0222) != 0 && base::ReadToEnd(fd, &before);
         ProfileText text(before);
         ok = ok && edit(text);
         bool replaced = false;
-        if (ok && text.Bytes() != before) ok = replaced = ReplaceFile(path, locked, text.Bytes());
+        if (ok && text.Bytes() != before)
+            ok = replaced = base::ReplaceFile(path, text.Bytes(), locked.st_mode & 07777, &locked);
         // A file this round created is still empty and locked by us when
         // nothing replaced it: it goes again.
         if (created && !replaced) unlink(path.c_str());

@@ -2,7 +2,9 @@
 // from text, and the read and write loops over a real pipe.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "base/AsciiCase.h"
+#include "base/AtomicFile.h"
 #include "base/HexDigits.h"
 #include "base/IntegerText.h"
 #include "base/RetryingIo.h"
@@ -89,4 +92,37 @@ TEST(RetryingIo, ReportsAFailedDescriptor) {
     std::string text;
     EXPECT_FALSE(base::ReadToEnd(-1, &text));
     EXPECT_TRUE(base::WriteAll(-1, "", 0));  // nothing to write: nothing can fail
+}
+
+TEST(AtomicFile, ReplacesTheContentsWithTheModeGivenOrLeavesTheFileAsItWas) {
+    char folder[] = "/tmp/zefa-atomic-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/file";
+    std::string error;
+    ASSERT_TRUE(base::ReplaceFile(path, "new\n", 0640, nullptr, &error)) << error;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    int fd = open(path.c_str(), O_RDONLY);
+    std::string text;
+    ASSERT_TRUE(base::ReadToEnd(fd, &text));
+    close(fd);
+    EXPECT_EQ(text, "new\n");
+
+    // A folder in the way of the rename: the step is named, nothing is left behind.
+    const std::string blocked = std::string(folder) + "/blocked";
+    ASSERT_EQ(mkdir(blocked.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((blocked + "/inside").c_str(), 0755), 0);
+    EXPECT_FALSE(base::ReplaceFile(blocked, "x", 0644, nullptr, &error));
+    EXPECT_EQ(error.rfind("cannot replace " + blocked + ": ", 0), 0u) << error;
+    int entries = 0;
+    DIR* dir = opendir(folder);
+    while (dirent* e = readdir(dir))
+        entries += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
+    closedir(dir);
+    EXPECT_EQ(entries, 2);  // file and blocked, no temporary
+    rmdir((blocked + "/inside").c_str());
+    rmdir(blocked.c_str());
+    unlink(path.c_str());
+    rmdir(folder);
 }

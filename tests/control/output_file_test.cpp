@@ -62,9 +62,7 @@ public:
             if (at != std::string::npos) {
                 std::string got = pending_.substr(0, at);
                 pending_.erase(0, at + 1);
-                std::size_t located = got.rfind("<stdin>:", 0) == 0 ? got.find(": ") : std::string::npos;
-                if (located != std::string::npos) got.erase(0, located + 2);
-                if (got == line) return true;
+                if (WithoutLocations(got) == line) return true;
                 continue;
             }
             pollfd p{results_, POLLIN, 0};

@@ -1,14 +1,13 @@
 // Writing a designer's changes back into the form file.
 #include "tools/zefa-design/FormDesign.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/AtomicFile.h"
 #include "platform/automation/TypeInfo.h"
 
 namespace {
@@ -22,10 +21,6 @@ bool SameValue(const StoredValue& a, const StoredValue& b) {
         case StoredKind::Boolean: return a.boolean == b.boolean;
     }
     return false;
-}
-
-std::string Reason(const char* what, const std::string& path) {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -69,35 +64,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
         umask(mask);
         mode = 0666 & ~mask;
     }
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = folder + (slash == std::string::npos ? "/." : ".") + base + ".XXXXXX";
-
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        if (error) *error = Reason("cannot create a temporary file in", folder);
-        return false;
-    }
-    auto fail = [&](const char* what, const std::string& name) {
-        if (error) *error = Reason(what, name);
-        if (fd >= 0) close(fd);
-        unlink(temporary.c_str());
-        return false;
-    };
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail("cannot write", temporary);
-        done += size_t(n);
-    }
-    if (fchmod(fd, mode) != 0) return fail("cannot set the permissions of", temporary);
-    if (fsync(fd) != 0) return fail("cannot write", temporary);
-    const int closing = fd;
-    fd = -1;
-    if (close(closing) != 0) return fail("cannot write", temporary);
-    if (rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot replace", target);
-    return true;
+    return base::ReplaceFile(target, text, mode, nullptr, error);
 }
 
 bool WriteForm(const FormFile& form, const std::string& path, std::string* error) {

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-constexpr const char* kModuleFile = "Zefa.so";
 
 const char kUsage[] =
     "usage: zefa-design FORM.frm [CONTROL]\n"
@@ -183,16 +182,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    const FormClassInfo info{kZefaClassName, CLSID_Zefa, kModuleFile};
+    const FormClassInfo info{kZefaClassName, CLSID_Zefa, kZefaModuleFile};
     std::string how;
-    const std::string modulePath = CControlModule::Locate(info, FormOptions{}, &how);
-    if (modulePath.empty()) return Fail(std::string("cannot find ") + kModuleFile + ": " + how);
     std::string error;
+    bool isNew = false;
     // Never deleted: the module's static objects outlive every object made
     // from it, so it stays loaded until the process ends.
     static CControlModule* module = nullptr;
-    module = CControlModule::Load(modulePath, &error);
-    if (module == nullptr) return Fail("cannot load " + modulePath + ": " + error);
+    module = CControlModule::LocateAndLoad(info, FormOptions{}, {}, &isNew, &how, &error);
+    if (module == nullptr && error.empty())
+        return Fail(std::string("cannot find ") + kZefaModuleFile + ": " + how);
+    if (module == nullptr) return Fail(std::string("cannot load ") + kZefaModuleFile + ": " + error);
 
     IClassFactory* factory = nullptr;
     HRESULT hr = module->GetClassObject(CLSID_Zefa, IID_IClassFactory, reinterpret_cast<void**>(&factory));

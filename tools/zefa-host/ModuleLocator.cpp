@@ -5,7 +5,8 @@
 #include "control/ZefaIds.h"
 #include "platform/forms/CControlModule.h"
 
-std::string FindZefaModule(std::string* how) {
-    return CControlModule::Locate(FormClassInfo{kZefaClassName, CLSID_Zefa, kZefaModuleFile}, FormOptions{},
-                                  how);
+CControlModule* LoadZefaModule(std::string* how, std::string* error) {
+    bool isNew = false;
+    return CControlModule::LocateAndLoad(FormClassInfo{kZefaClassName, CLSID_Zefa, kZefaModuleFile},
+                                         FormOptions{}, {}, &isNew, how, error);
 }

@@ -6,9 +6,11 @@
 
 #include <string>
 
-// The module's file name, as the build and an installed tree lay it out.
+class CControlModule;
 
-// The path of the control module, or "" when none is found; *how (when
-// given) says where it was found or what was looked at.  Needs no
-// environment variable and no working directory.
-std::string FindZefaModule(std::string* how = nullptr);
+// The control module, found and loaded in one walk (each candidate checked
+// once, right before the loader gets it).  Null when none is found (*error
+// empty, *how says what was looked at) or when the one found cannot be
+// loaded (*error says why).  Needs no environment variable and no working
+// directory.
+CControlModule* LoadZefaModule(std::string* how, std::string* error);

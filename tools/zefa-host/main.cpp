@@ -67,15 +67,13 @@ CControlModule* module = nullptr;
 // Creates the control from the module; empty (with a message) on failure.
 InterfacePtr<IDispatch> CreateControl() {
     std::string how;
-    std::string path = FindZefaModule(&how);
-    if (path.empty()) {
-        std::fprintf(stderr, "zefa-host: cannot find %s: %s\n", kZefaModuleFile, how.c_str());
-        return {};
-    }
     std::string error;
-    module = CControlModule::Load(path, &error);
+    module = LoadZefaModule(&how, &error);
     if (module == nullptr) {
-        std::fprintf(stderr, "zefa-host: cannot load %s: %s\n", path.c_str(), error.c_str());
+        if (error.empty())
+            std::fprintf(stderr, "zefa-host: cannot find %s: %s\n", kZefaModuleFile, how.c_str());
+        else
+            std::fprintf(stderr, "zefa-host: cannot load %s: %s\n", kZefaModuleFile, error.c_str());
         return {};
     }
     InterfacePtr<IClassFactory> factory;
