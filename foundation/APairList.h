@@ -124,7 +124,7 @@ void APairList::DiscardNodes() {
             // The complete object is a T; its ending needs no destructor call.
             auto* item = static_cast<T*>(dynamic_cast<void*>(node));
             APairItem* pair = item;
-            if ((pair->valueAt_ & APairItem::kHeapBit) != 0) delete[] pair->text_;
+            if ((pair->valueAt_ & APairItem::kHeapBit) != 0) delete[] pair->Text();
             released.Free(item);
         } else {
             released.Flush();

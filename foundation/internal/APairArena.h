@@ -153,7 +153,7 @@ public:
     // anything otherwise.  Null without storage.
     static void* TakeBlock(bool* zeroed) noexcept;
     static void GiveBlock(void* block) noexcept;
-    // A zeroed block of `bytes` (a multiple of kLargeAlign) aligned to
+    // A zeroed block of `bytes` (a multiple of the page size) aligned to
     // kLargeAlign, for a name index's largest tables: mapped on its own and
     // backed by huge pages where the system grants them, so that lookups
     // spread over many megabytes do not miss the TLB on every field.  Null

@@ -1,5 +1,6 @@
 // APairIndex: open-addressing table of the first pair item of each name,
-// probed by triangular steps, kept at most three quarters full.
+// probed by triangular steps, kept at most three quarters full, with the
+// directory of the memory regions its slots point into.
 #include "foundation/internal/APairIndex.h"
 
 #include <sys/random.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <typeinfo>
 
 namespace detail {
 
@@ -54,7 +56,7 @@ HashKey DrawKey() {
     return HashKey{words[0], words[1] | 0x8000000000000001ull, words[2] | 0x8000000000000001ull};
 }
 
-const HashKey& Key() {
+inline __attribute__((always_inline)) const HashKey& Key() {
     static const HashKey key = DrawKey();
     return key;
 }
@@ -76,10 +78,10 @@ inline uint64_t Read4(const char* p) {
     return word;
 }
 
-}  // namespace
-
-uint64_t APairIndex::Hash(const char* name, std::size_t length) {
-    const HashKey& key = Key();
+// Inline where names are hashed in a loop (a refill); the reader's calls
+// stay out of line, where its registers need not spill around the mix.
+inline __attribute__((always_inline)) uint64_t HashWith(const HashKey& key, const char* name,
+                                                        std::size_t length) {
     const char* p = name;
     uint64_t seed = key.seed;
     uint64_t a;
@@ -112,35 +114,52 @@ uint64_t APairIndex::Hash(const char* name, std::size_t length) {
                 static_cast<uint64_t>(product >> 64) ^ key.second);
 }
 
+}  // namespace
+
+uint64_t APairIndex::Hash(const char* name, std::size_t length) { return HashWith(Key(), name, length); }
+
 APairIndex::APairIndex() : renames_(APairItem::Renames()) {}
 
-APairIndex::~APairIndex() { Release(); }
+APairIndex::~APairIndex() {
+    Release();
+    std::free(regions_);
+    std::free(regionLookup_);
+}
 
-void APairIndex::FreeTable(uintptr_t** segments, uint32_t count) {
-    if (segments == nullptr) return;
+// Tables up to a slab's size come from the heap or the arena's supply
+// (warm pages that go back to the items); larger ones are mapped on their
+// own, so that a freed table goes back to the system instead of staying
+// resident.
+uint32_t* APairIndex::NewTable(uint32_t count) {
+    std::size_t bytes = std::size_t{count} * sizeof(uint32_t);
+    if (count < kBlockSlots) return static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
+    if (bytes <= APairArena::kSlabSize) {
+        bool zeroed;
+        auto* table = static_cast<uint32_t*>(APairArena::TakeBlock(&zeroed));
+        if (table != nullptr && !zeroed) std::memset(table, 0, APairArena::kSlabSize);
+        return table;
+    }
+    return static_cast<uint32_t*>(APairArena::TakeLarge(bytes));
+}
+
+void APairIndex::FreeTable(uint32_t* table, uint32_t count) {
+    if (table == nullptr) return;
+    std::size_t bytes = std::size_t{count} * sizeof(uint32_t);
     if (count < kBlockSlots) {
-        std::free(segments[0]);
-        return;
-    }
-    if (count <= kSegmentSlots) {
-        APairArena::GiveBlock(segments[0]);
-        return;
-    }
-    if (count >= kLargeSlots) {
-        APairArena::GiveLarge(segments[0], std::size_t{count} * sizeof(uintptr_t));
+        std::free(table);
+    } else if (bytes <= APairArena::kSlabSize) {
+        APairArena::GiveBlock(table);
     } else {
-        for (uint32_t k = 0; k < count / kSegmentSlots; ++k) APairArena::GiveBlock(segments[k]);
+        APairArena::GiveLarge(table, bytes);
     }
-    std::free(segments);
 }
 
 void APairIndex::Release() {
-    FreeTable(segments_, mask_ + 1);
-    segments_ = nullptr;
-    single_ = nullptr;
+    FreeTable(table_, mask_ + 1);
+    table_ = nullptr;
     mask_ = 0;
     shift_ = 63;
-    tagShift_ = TagShift(1);
+    tableBits_ = 1;
     used_ = 0;
     limit_ = 0;
     missSlot_ = kNoSlot;
@@ -149,165 +168,209 @@ void APairIndex::Release() {
 void APairIndex::Clear() {
     Release();
     tail_ = nullptr;
-    stopped_ = false;
+    off_ = false;
     failed_ = false;
     renames_ = APairItem::Renames();
+    // The regions are numbered afresh, so that a list used again and again
+    // does not fill its directory with regions it no longer has.
+    regionCount_ = 0;
+    lastRegion_ = 1;
+    if (regionLookup_ != nullptr) std::memset(regionLookup_, 0, (std::size_t{2} << regionBits_) * sizeof(uint32_t));
 }
 
-bool APairIndex::Grow() {
-    uint32_t oldCount = segments_ != nullptr ? mask_ + 1 : 0;
-    if (oldCount >= (1u << 30)) return false;
-    uint32_t count = oldCount != 0 ? oldCount * 2 : 16;
-    int bits = __builtin_ctz(count);
-    // The new table: a heap block while it is small, one block of the
-    // arena's supply while it fits one (a freed heap block would stay
-    // resident with nothing to reuse it, where a freed slab takes items),
-    // else segments.
-    uintptr_t* single = nullptr;
-    uintptr_t** segments = &single;
-    if (count < kBlockSlots) {
-        single = static_cast<uintptr_t*>(std::calloc(count, sizeof(uintptr_t)));
-        if (single == nullptr) return false;
-    } else if (count <= kSegmentSlots) {
-        bool zeroed;
-        single = static_cast<uintptr_t*>(APairArena::TakeBlock(&zeroed));
-        if (single == nullptr) return false;
-        if (!zeroed) std::memset(single, 0, count * sizeof(uintptr_t));
-    } else {
-        uint32_t n = count / kSegmentSlots;
-        segments = static_cast<uintptr_t**>(std::malloc(n * sizeof(uintptr_t*)));
-        if (segments == nullptr) return false;
-        if (count >= kLargeSlots) {
-            auto* table =
-                static_cast<uintptr_t*>(APairArena::TakeLarge(std::size_t{count} * sizeof(uintptr_t)));
-            if (table == nullptr) {
-                std::free(segments);
-                return false;
-            }
-            for (uint32_t k = 0; k < n; ++k) segments[k] = table + std::size_t{k} * kSegmentSlots;
-        }
-        for (uint32_t k = 0; k < n && count < kLargeSlots; ++k) {
-            bool zeroed;
-            segments[k] = static_cast<uintptr_t*>(APairArena::TakeBlock(&zeroed));
-            if (segments[k] == nullptr) {
-                while (k > 0) APairArena::GiveBlock(segments[--k]);
-                std::free(segments);
-                return false;
-            }
-            if (!zeroed) std::memset(segments[k], 0, APairArena::kSlabSize);
-        }
-    }
-    uint32_t mask = count - 1;
-    uint32_t shift = static_cast<uint32_t>(64 - bits);
-    uint32_t tagShift = TagShift(bits);
-    if (bits <= kStoredBits) {
-        // The old slots, a segment at a time: their stored bits give the new
-        // home.
-        for (uint32_t first = 0; first < oldCount; first += kSegmentSlots) {
-            const uintptr_t* old = segments_[first >> kSegmentBits];
-            uint32_t end = oldCount - first < kSegmentSlots ? oldCount - first : kSegmentSlots;
-            for (uint32_t j = 0; j < end; ++j) {
-                uintptr_t slot = old[j];
-                if (slot == 0) continue;
-                Place(segments, mask, static_cast<uint32_t>(StoredOf(slot) >> (kStoredBits - bits)), slot);
+void APairIndex::Stop(bool failed) {
+    Release();
+    off_ = true;
+    failed_ = failed;
+}
+
+uint32_t APairIndex::PlaceSlow(const APairItem* item) {
+    auto at = reinterpret_cast<uintptr_t>(item);
+    if ((at & 7) != 0) return 0;
+    uintptr_t region = at & ~(kRegionSize - 1);
+    // The directory's lookup table: twice as many entries as regions, a
+    // power of two, each the region's number + 1.
+    uint32_t lookupMask = (2u << regionBits_) - 1;
+    auto start = static_cast<uint32_t>(((region >> (kOffsetBits + 3)) * 0x9E3779B97F4A7C15ull) >> 40);
+    uint32_t i = start & lookupMask;
+    uint32_t number = 0;
+    if (regionLookup_ != nullptr) {
+        for (; regionLookup_[i] != 0; i = (i + 1) & lookupMask) {
+            if (regions_[regionLookup_[i] - 1] == region) {
+                number = regionLookup_[i];
+                break;
             }
         }
     }
-    FreeTable(segments_, oldCount);
-    if (count <= kSegmentSlots) {
-        single_ = single;
-        segments_ = &single_;
-    } else {
-        single_ = nullptr;
-        segments_ = segments;
-    }
-    mask_ = mask;
-    shift_ = shift;
-    tagShift_ = tagShift;
-    limit_ = count / 4 * 3;  // at most three quarters full
-    missSlot_ = kNoSlot;
-    if (bits > kStoredBits) {
-        // The names indexed so far, again, from the list: in list order the
-        // items (and their names beside them) are read through memory in
-        // order, where the old table's order would read them at random.
-        // The first item of each name is the one that goes in.  (Bench:
-        // hostile_bench BM_LargeBody, 64 MiB against 4 MiB per byte.)
-        used_ = 0;
-        // The home slot of each name is fetched while the next names are
-        // hashed: a table this large is far from the cache, and a rehash
-        // that waits for every slot in turn costs most of the reading of a
-        // large body (hostile_bench BM_LargeBody/64).
-        struct Pending {
-            APairItem* item;
-            std::size_t length;
-            uint64_t hash;
-        };
-        constexpr uint32_t kAhead = 16;
-        Pending ring[kAhead];
-        uint32_t head = 0;
-        uint32_t queued = 0;
-        // In list order, so the first item of each name goes in.
-        auto settleOldest = [&] {
-            const Pending& p = ring[head];
-            head = (head + 1) % kAhead;
-            --queued;
-            if (Find(p.item->text_, p.length, p.hash) != nullptr) return;
-            Place(segments_, mask_, Home(p.hash),
-                  reinterpret_cast<uintptr_t>(p.item) | TagOf(p.hash, tagShift_));
-            ++used_;
-        };
-        for (ADataItem* node = tail_ != nullptr ? first_ : nullptr; node != nullptr; node = node->next) {
-            APairItem* item = APairItem::From(node);
-            if (item == nullptr) break;
-            if (const char* name = item->name()) {
-                std::size_t length = std::strlen(name);
-                uint64_t hash = Hash(name, length);
-                __builtin_prefetch(&At(segments_, Home(hash)));
-                if (queued == kAhead) settleOldest();
-                ring[(head + queued) % kAhead] = Pending{item, length, hash};
-                ++queued;
-            }
-            if (node == tail_) break;
+    if (number == 0) {
+        if (regionCount_ == (1u << regionBits_) || regions_ == nullptr) {
+            if (!WidenPlaces()) return 0;
+            return PlaceSlow(item);
         }
-        while (queued > 0) settleOldest();
-        missSlot_ = kNoSlot;
+        regions_[regionCount_] = region;
+        number = ++regionCount_;
+        regionLookup_[i] = number;
     }
+    lastRegion_ = region;
+    lastRegionPlace_ = (number - 1) << kOffsetBits;
+    return lastRegionPlace_ | static_cast<uint32_t>((at & (kRegionSize - 1)) >> 3);
+}
+
+// Room for twice the regions: the places take one more bit, so every slot
+// gives up the lowest of its hash bits (a region number below the old count
+// has that bit clear).
+bool APairIndex::WidenPlaces() {
+    int bits = regions_ == nullptr ? kFirstRegionBits : regionBits_ + 1;
+    if (bits > kMaxRegionBits) return false;
+    auto* regions = static_cast<uintptr_t*>(std::realloc(regions_, sizeof(uintptr_t) << bits));
+    if (regions == nullptr) return false;
+    regions_ = regions;
+    auto* lookup = static_cast<uint32_t*>(std::calloc(std::size_t{2} << bits, sizeof(uint32_t)));
+    if (lookup == nullptr) return false;
+    std::free(regionLookup_);
+    regionLookup_ = lookup;
+    uint32_t lookupMask = (2u << bits) - 1;
+    for (uint32_t n = 0; n < regionCount_; ++n) {
+        auto start = static_cast<uint32_t>(((regions_[n] >> (kOffsetBits + 3)) * 0x9E3779B97F4A7C15ull) >> 40);
+        uint32_t i = start & lookupMask;
+        while (regionLookup_[i] != 0) i = (i + 1) & lookupMask;
+        regionLookup_[i] = n + 1;
+    }
+    int oldPlaceBits = kOffsetBits + regionBits_;
+    regionBits_ = bits;
+    uint32_t newTagMask = PlaceBits() >= 32 ? 0 : ~((1u << PlaceBits()) - 1);
+    if (table_ != nullptr && oldPlaceBits < PlaceBits()) {
+        for (uint32_t i = 0; i <= mask_; ++i) {
+            if (table_[i] != 0) table_[i] &= newTagMask | ((1u << oldPlaceBits) - 1);
+        }
+    }
+    tagMask_ = newTagMask;
+    lastRegion_ = 1;
     return true;
 }
 
-void APairIndex::InsertSlow(APairItem* item, uint64_t hash) {
-    auto pointer = reinterpret_cast<uintptr_t>(item);
-    if ((pointer & kTagMask) != 0 || !Grow()) {  // a pointer that cannot carry a tag, or no storage
-        Release();
-        failed_ = true;
-        return;
+bool APairIndex::Grow() {
+    uint32_t oldCount = table_ != nullptr ? mask_ + 1 : 0;
+    if (oldCount >= (1u << 30)) return false;
+    uint32_t count = oldCount != 0 ? oldCount * 2 : 16;
+    uint32_t* table = NewTable(count);
+    if (table == nullptr) return false;
+    FreeTable(table_, oldCount);
+    int bits = __builtin_ctz(count);
+    table_ = table;
+    mask_ = count - 1;
+    shift_ = static_cast<uint32_t>(64 - bits);
+    tableBits_ = static_cast<uint32_t>(bits);
+    limit_ = count / 4 * 3;  // at most three quarters full
+    Refill();
+    return true;
+}
+
+// The first items of their names, again, from the list: in list order the
+// items are read through memory in order, where the old table's order
+// would read them at random.  A slot cannot keep the hash bits that a
+// larger table's homes need; an item with inline texts keeps the top half
+// of its hash, any other has its name hashed again.
+void APairIndex::Refill() {
+    used_ = 0;
+    missSlot_ = kNoSlot;
+    // The home slot of each name is fetched while the next names are
+    // hashed: a large table is far from the cache, and a refill that waits
+    // for every slot in turn costs most of the reading of a large body
+    // (hostile_bench BM_LargeBody/64).
+    struct Pending {
+        uint32_t home;
+        uint32_t slot;
+    };
+    constexpr uint32_t kAhead = 16;
+    Pending ring[kAhead];
+    uint32_t head = 0;
+    uint32_t queued = 0;
+    const HashKey& key = Key();
+    // Below this the table is near enough to the cache to fill directly.
+    const bool ahead = mask_ >= (1u << 18);
+    const std::type_info* knownType = nullptr;  // the dynamic type of the nodes seen last
+    std::ptrdiff_t knownOffset = 0;             // and where their pair item lies
+    for (ADataItem* node = tail_ != nullptr ? first_ : nullptr; node != nullptr; node = node->next) {
+        // Nodes of one type hold their pair item at one offset: no cast each.
+        APairItem* item;
+        if (&typeid(*node) == knownType) {
+            item = reinterpret_cast<APairItem*>(reinterpret_cast<char*>(node) - knownOffset);
+        } else {
+            item = APairItem::From(node);
+            if (item == nullptr) break;
+            knownType = &typeid(*node);
+            knownOffset = reinterpret_cast<char*>(node) - reinterpret_cast<char*>(item);
+        }
+        if ((item->valueAt_ & APairItem::kFirstBit) != 0) {
+            uint32_t stored;
+            uint64_t hash;
+            if (item->StoredHash(&stored)) {
+                hash = uint64_t{stored} << 32;
+            } else {
+                const char* name = item->Text();
+                uint32_t valueAt = item->valueAt_ & APairItem::kOffsetMask;
+                std::size_t length = valueAt != APairItem::kNoValue ? valueAt - 1 : std::strlen(name);
+                hash = HashWith(key, name, length);
+            }
+            uint32_t place = PlaceOf(item);
+            if (place == 0) {
+                Stop(true);
+                return;
+            }
+            uint32_t home = Home(hash);
+            ++used_;
+            if (!ahead) {
+                Put(table_, mask_, home, place | TagOf(hash));
+                if (node == tail_) break;
+                continue;
+            }
+            __builtin_prefetch(&table_[home]);
+            if (queued == kAhead) {
+                const Pending& p = ring[head];
+                Put(table_, mask_, p.home, p.slot);
+                head = (head + 1) % kAhead;
+                --queued;
+            }
+            ring[(head + queued) % kAhead] = Pending{home, place | TagOf(hash)};
+            ++queued;
+        }
+        if (node == tail_) break;
     }
-    Place(segments_, mask_, Home(hash), pointer | TagOf(hash, tagShift_));
-    ++used_;
+    for (; queued > 0; --queued, head = (head + 1) % kAhead) Put(table_, mask_, ring[head].home, ring[head].slot);
+}
+
+void APairIndex::InsertSlow(APairItem* item) {
+    // The item is the tail and marked first of its name, so a grown table
+    // has it already.
+    if (PlaceOf(item) == 0 || !Grow()) Stop(true);  // no place for the item, or no storage
 }
 
 void APairIndex::Index(APairItem* item) {
-    item->valueAt_ |= APairItem::kIndexedBit;
+    item->valueAt_ = (item->valueAt_ & ~APairItem::kFirstBit) | APairItem::kIndexedBit;
     const char* name = item->name();
     if (name == nullptr) return;  // matches no key
     std::size_t length = std::strlen(name);
     uint64_t hash = Hash(name, length);
-    if (Find(name, length, hash) == nullptr) Insert(item, hash);
+    if (Find(name, length, hash) != nullptr) return;
+    item->valueAt_ |= APairItem::kFirstBit;
+    item->KeepHash(hash);
+    Insert(item, hash);
 }
 
 void APairIndex::CatchUpWalk(ADataItem* first) {
     if (renames_ != APairItem::Renames()) Clear();
-    if (stopped_ || failed_) return;
+    if (off_) return;
     first_ = first;
     for (ADataItem* node = tail_ != nullptr ? tail_->next : first; node != nullptr; node = node->next) {
         APairItem* item = APairItem::From(node);
         if (item == nullptr) {
-            stopped_ = true;  // a walk ends here; later nodes are never found
+            Stop(false);  // a walk ends here; later nodes are never found
             return;
         }
-        Index(item);
-        if (failed_) return;
         tail_ = node;
+        Index(item);
+        if (off_) return;
     }
 }
 
