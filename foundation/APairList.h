@@ -78,6 +78,29 @@ protected:
         Append(item);
         index_.Appended(first, before, item, key.hash, firstOfName);
     }
+    // The readers' fast path for a field of a new name.  FreshRoom: where
+    // the "name\0value\0" texts of an item of type T go, with `room` bytes
+    // for them, or null.  AppendFresh: makes the item over the `used` bytes
+    // laid out there and appends and indexes it when no item has that name
+    // and the index is in step; null, with nothing changed, otherwise (then
+    // the general path is taken: FindFirstNamed, CreateRoomy, AppendPair).
+    // (bench/request/measure.sh, 1 MiB of fields: see bench/README.md.)
+    template <class T>
+    char* FreshRoom(std::size_t room) const {
+        static_assert(sizeof(T) % 8 == 0 && alignof(T) <= 8, "items cut at the 8-byte grain");
+        return arena_.FreshRoom(sizeof(T), room);
+    }
+    template <class T>
+    T* AppendFresh(char* text, std::size_t nameLength, bool hasValue, std::size_t used, uint64_t hash) {
+        ADataItem* last = Last();
+        uint32_t slot = index_.FreshSlot(last, text, nameLength, hash);
+        if (slot == detail::APairIndex::kNoSlot) return nullptr;
+        T* item = ::new (arena_.CommitFresh(text, used, sizeof(T))) T();
+        static_cast<APairItem*>(item)->AdoptInline(text, static_cast<uint32_t>(nameLength), hasValue);
+        Append(item);
+        index_.CommitFresh(slot, item, hash);
+        return item;
+    }
     // A new item of the given dynamic type (T derives from APairItem) from
     // this list's arena, whose name and value are copied into the item's own
     // allocation; value may be null.  Null when storage cannot be had.

@@ -79,6 +79,34 @@ public:
 #endif
         return AllocateRoomSlow(size, room, align, roomAt);
     }
+    // The reader's fast path: where the texts of an object of `size` bytes
+    // (8-aligned) would go in the current slab, with `room` bytes for them
+    // below the object; null when the slab cannot hold both (then the
+    // general path is taken).  Nothing is taken until CommitFresh.
+    ZEFA_ARENA_INLINE char* FreshRoom(std::size_t size, std::size_t room) const noexcept {
+#if !defined(ZEFA_ARENA_ASAN)
+        Slab* slab = current_;
+        if (!shared_ && slab != nullptr && static_cast<std::size_t>(slab->top - slab->bump) >= size + room)
+            return slab->bump;
+#else
+        (void)size;
+        (void)room;
+#endif
+        return nullptr;
+    }
+    // Takes `used` bytes at `room` (from FreshRoom) and the object of `size`
+    // bytes above them, as AllocateWithRoom and TrimRoom would.
+    ZEFA_ARENA_INLINE void* CommitFresh(char* room, std::size_t used, std::size_t size) noexcept {
+        Slab* slab = current_;
+        char* item = slab->top - size;
+        slab->last = room;
+        slab->bump = room + used;
+        slab->topBefore = slab->top;
+        slab->top = item;
+        slab->lastItem = item;
+        ++slab->live;
+        return item;
+    }
     // Gives back the end of the latest room beyond `used` bytes (no-op for
     // any other block).
     static void TrimRoom(char* room, std::size_t used) noexcept {

@@ -82,6 +82,42 @@ public:
         Insert(item, hash);
     }
 
+    // The reader's fast path.  The free slot where the first item of this
+    // name goes, when the index is in step with the list (whose last node
+    // is `last`), has room for one more name and holds none of this one;
+    // kNoSlot otherwise (then the general path is taken).
+    static constexpr uint32_t kNoSlot = ~uint32_t{0};
+    uint32_t FreshSlot(const ADataItem* last, const char* name, std::size_t length, uint64_t hash) const {
+        if (tail_ != last || last == nullptr || last->next != nullptr || used_ >= limit_ || off_ ||
+            renames_ != APairItem::Renames()) {
+            return kNoSlot;
+        }
+        uint32_t tag = TagOf(hash);
+        uint32_t step = 0;
+        for (uint32_t i = Home(hash);; i = (i + ++step) & mask_) {
+            uint32_t slot = table_[i];
+            if (slot == 0) return i;
+            if ((slot & tagMask_) == tag) {
+                const char* itemName = ItemOf(slot)->Text();
+                if (std::strncmp(itemName, name, length) == 0 && itemName[length] == '\0') return kNoSlot;
+            }
+        }
+    }
+    // Records item, just appended as the first of its name, in the slot
+    // FreshSlot gave.
+    void CommitFresh(uint32_t at, APairItem* item, uint64_t hash) {
+        tail_ = item;
+        item->valueAt_ |= APairItem::kIndexedBit | APairItem::kFirstBit;
+        item->KeepHash(hash);
+        uint32_t place = PlaceOf(item);
+        if (place == 0) {
+            Stop(true);
+            return;
+        }
+        table_[at] = place | TagOf(hash);  // after PlaceOf, which may move the split
+        ++used_;
+    }
+
     // Forgets everything (after nodes were destroyed).
     void Clear();
     // The table could not be had: the caller must walk the list instead.
@@ -156,7 +192,6 @@ private:
     static uint32_t* NewTable(uint32_t count);
     static void FreeTable(uint32_t* table, uint32_t count);
 
-    static constexpr uint32_t kNoSlot = ~uint32_t{0};
     // Tables of at least this many slots (4 KB) take a whole block.
     static constexpr uint32_t kBlockSlots = 1024;
 
