@@ -35,8 +35,7 @@ AFormItem* AFormList::AddRawToken(const char* token, std::size_t length, const c
         auto bytes = static_cast<int64_t>(sizeof(AFormItem) + length + 1);
         if (fields_ < limits_.maxFields && fieldBytes_ + bytes <= limits_.maxFieldBytes &&
             ATokenDecoder::DecodePlain(token, length, readableEnd, room, &nameLength, &hasValue)) {
-            uint64_t hash = Key(room, nameLength).hash;
-            if (AFormItem* item = AppendFresh<AFormItem>(room, nameLength, hasValue, length + 1, hash)) {
+            if (AFormItem* item = AppendFresh<AFormItem>(room, nameLength, hasValue, length + 1)) {
                 fieldBytes_ += bytes;
                 ++fields_;
                 if (IndexFailed()) Refuse(ARefusal::kNoMemory);

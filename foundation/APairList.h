@@ -81,8 +81,9 @@ protected:
     // The readers' fast path for a field of a new name.  FreshRoom: where
     // the "name\0value\0" texts of an item of type T go, with `room` bytes
     // for them, or null.  AppendFresh: makes the item over the `used` bytes
-    // laid out there and appends and indexes it when no item has that name
-    // and the index is in step; null, with nothing changed, otherwise (then
+    // laid out there (the name nameLength bytes) and appends and indexes it
+    // when no item has that name and the index is in step; null, with
+    // nothing changed, otherwise (then
     // the general path is taken: FindFirstNamed, CreateRoomy, AppendPair).
     // (bench/request/measure.sh, 1 MiB of fields: see bench/README.md.)
     template <class T>
@@ -91,9 +92,13 @@ protected:
         return arena_.FreshRoom(sizeof(T), room);
     }
     template <class T>
-    T* AppendFresh(char* text, std::size_t nameLength, bool hasValue, std::size_t used, uint64_t hash) {
+    T* AppendFresh(char* text, std::size_t nameLength, bool hasValue, std::size_t used) {
         ADataItem* last = Last();
-        uint32_t slot = index_.FreshSlot(last, text, nameLength, hash);
+        if (!index_.InStep(last)) return nullptr;
+        // The hash inline: the reader's own call cost 12 instructions a field
+        // in its frame (bench/request/measure.sh, see bench/README.md).
+        uint64_t hash = detail::APairIndex::HashDrawn(text, nameLength);
+        uint32_t slot = index_.FreeSlotFor(text, nameLength, hash);
         if (slot == detail::APairIndex::kNoSlot) return nullptr;
         T* item = ::new (arena_.CommitFresh(text, used, sizeof(T))) T();
         static_cast<APairItem*>(item)->AdoptInline(text, static_cast<uint32_t>(nameLength), hasValue);

@@ -2,6 +2,7 @@
 // probed by triangular steps, kept at most three quarters full, with the
 // directory of the memory regions its slots point into.
 #include "foundation/internal/APairIndex.h"
+#include "foundation/internal/APairHash.h"
 
 #include <sys/random.h>
 #include <unistd.h>
@@ -14,21 +15,6 @@
 namespace detail {
 
 namespace {
-
-// The hash is keyed: names that a client computes to fall into one run of
-// probes (hash flooding) need the key, which is drawn from the kernel's
-// random source once per process and never leaves it.  The mix is the
-// multiply-and-fold of wyhash, the construction that Go's runtime maps also
-// key per process for the same reason.  SipHash-1-3 would be the stronger
-// choice, but on the short names of a form it does not fit the reader's
-// budget: bench/request/measure.sh (1 MiB of distinct fields) counts 36.4
-// instructions a body byte with the old unkeyed hash, 37.6 with this one and
-// 44.7 with SipHash-1-3.
-struct HashKey {
-    uint64_t seed;
-    uint64_t first;
-    uint64_t second;
-};
 
 HashKey DrawKey() {
     uint64_t words[3] = {};
@@ -56,67 +42,16 @@ HashKey DrawKey() {
     return HashKey{words[0], words[1] | 0x8000000000000001ull, words[2] | 0x8000000000000001ull};
 }
 
+// Draws the key once; afterwards drawnHashKey holds it.
 inline __attribute__((always_inline)) const HashKey& Key() {
-    static const HashKey key = DrawKey();
-    return key;
-}
-
-inline uint64_t Fold(uint64_t a, uint64_t b) {
-    __uint128_t product = static_cast<__uint128_t>(a) * b;
-    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
-}
-
-inline uint64_t Read8(const char* p) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    return word;
-}
-
-inline uint64_t Read4(const char* p) {
-    uint32_t word;
-    std::memcpy(&word, p, 4);
-    return word;
-}
-
-// Inline where names are hashed in a loop (a refill); the reader's calls
-// stay out of line, where its registers need not spill around the mix.
-inline __attribute__((always_inline)) uint64_t HashWith(const HashKey& key, const char* name,
-                                                        std::size_t length) {
-    const char* p = name;
-    uint64_t seed = key.seed;
-    uint64_t a;
-    uint64_t b;
-    if (length <= 16) {
-        if (length >= 4) {
-            std::size_t middle = (length >> 3) << 2;
-            a = (Read4(p) << 32) | Read4(p + middle);
-            b = (Read4(p + length - 4) << 32) | Read4(p + length - 4 - middle);
-        } else if (length > 0) {
-            a = (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
-                (uint64_t{static_cast<unsigned char>(p[length >> 1])} << 8) |
-                static_cast<unsigned char>(p[length - 1]);
-            b = 0;
-        } else {
-            a = b = 0;
-        }
-    } else {
-        std::size_t left = length;
-        while (left > 16) {
-            seed = Fold(Read8(p) ^ key.first, Read8(p + 8) ^ seed);
-            p += 16;
-            left -= 16;
-        }
-        a = Read8(p + left - 16);
-        b = Read8(p + left - 8);
-    }
-    __uint128_t product = static_cast<__uint128_t>(a ^ key.first) * (b ^ seed);
-    return Fold(static_cast<uint64_t>(product) ^ key.seed ^ length,
-                static_cast<uint64_t>(product >> 64) ^ key.second);
+    static const bool drawn = (drawnHashKey = DrawKey(), true);
+    (void)drawn;
+    return drawnHashKey;
 }
 
 }  // namespace
 
-uint64_t APairIndex::Hash(const char* name, std::size_t length) { return HashWith(Key(), name, length); }
+uint64_t APairIndex::Hash(const char* name, std::size_t length) { return HashName(Key(), name, length); }
 
 APairIndex::APairIndex() : renames_(APairItem::Renames()) {}
 
@@ -274,24 +209,33 @@ bool APairIndex::Grow() {
 void APairIndex::Refill() {
     used_ = 0;
     missSlot_ = kNoSlot;
-    // The home slot of each name is fetched while the next names are
-    // hashed: a large table is far from the cache, and a refill that waits
-    // for every slot in turn costs most of the reading of a large body
-    // (hostile_bench BM_LargeBody/64).
+    if (tail_ == nullptr) return;
+    // A large table is far from the cache: each home slot is fetched while
+    // the next items are read, and filled kAhead items later
+    // (hostile_bench BM_LargeBody/64).  A smaller one is filled directly.
+    if (mask_ >= (1u << 18)) {
+        RefillWalk<true>();
+    } else {
+        RefillWalk<false>();
+    }
+}
+
+template <bool kFetchAhead>
+void APairIndex::RefillWalk() {
     struct Pending {
         uint32_t home;
         uint32_t slot;
     };
     constexpr uint32_t kAhead = 16;
     Pending ring[kAhead];
-    uint32_t head = 0;
     uint32_t queued = 0;
-    const HashKey& key = Key();
-    // Below this the table is near enough to the cache to fill directly.
-    const bool ahead = mask_ >= (1u << 18);
+    uint32_t* const table = table_;
+    const uint32_t mask = mask_;
+    const ADataItem* const tail = tail_;
+    uint32_t used = 0;
     const std::type_info* knownType = nullptr;  // the dynamic type of the nodes seen last
     std::ptrdiff_t knownOffset = 0;             // and where their pair item lies
-    for (ADataItem* node = tail_ != nullptr ? first_ : nullptr; node != nullptr; node = node->next) {
+    for (ADataItem* node = first_; node != nullptr; node = node->next) {
         // Nodes of one type hold their pair item at one offset: no cast each.
         APairItem* item;
         if (&typeid(*node) == knownType) {
@@ -311,33 +255,41 @@ void APairIndex::Refill() {
                 const char* name = item->Text();
                 uint32_t valueAt = item->valueAt_ & APairItem::kOffsetMask;
                 std::size_t length = valueAt != APairItem::kNoValue ? valueAt - 1 : std::strlen(name);
-                hash = HashWith(key, name, length);
+                hash = Hash(name, length);
             }
+            uint32_t tagMask = tagMask_;
             uint32_t place = PlaceOf(item);
             if (place == 0) {
                 Stop(true);
                 return;
             }
+            if (kFetchAhead && tagMask != tagMask_) {
+                // The places took a bit from the hash bits: of the waiting slots too.
+                for (Pending& p : ring) p.slot &= ~(tagMask & ~tagMask_);
+            }
             uint32_t home = Home(hash);
-            ++used_;
-            if (!ahead) {
-                Put(table_, mask_, home, place | TagOf(hash));
-                if (node == tail_) break;
-                continue;
+            uint32_t slot = place | TagOf(hash);  // after PlaceOf, which may move the split
+            ++used;
+            if constexpr (kFetchAhead) {
+                __builtin_prefetch(&table[home]);
+                if (queued == kAhead) {
+                    const Pending& p = ring[used % kAhead];  // the oldest
+                    Put(table, mask, p.home, p.slot);
+                    --queued;
+                }
+                ring[used % kAhead] = Pending{home, slot};
+                ++queued;
+            } else {
+                Put(table, mask, home, slot);
             }
-            __builtin_prefetch(&table_[home]);
-            if (queued == kAhead) {
-                const Pending& p = ring[head];
-                Put(table_, mask_, p.home, p.slot);
-                head = (head + 1) % kAhead;
-                --queued;
-            }
-            ring[(head + queued) % kAhead] = Pending{home, place | TagOf(hash)};
-            ++queued;
         }
-        if (node == tail_) break;
+        if (node == tail) break;
     }
-    for (; queued > 0; --queued, head = (head + 1) % kAhead) Put(table_, mask_, ring[head].home, ring[head].slot);
+    for (; queued > 0; --queued) {
+        const Pending& p = ring[(used - queued + 1) % kAhead];
+        Put(table, mask, p.home, p.slot);
+    }
+    used_ = used;
 }
 
 void APairIndex::InsertSlow(APairItem* item) {

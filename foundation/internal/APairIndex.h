@@ -22,6 +22,7 @@
 #include <cstring>
 
 #include "foundation/APairItem.h"
+#include "foundation/internal/APairHash.h"
 
 namespace detail {
 
@@ -82,16 +83,20 @@ public:
         Insert(item, hash);
     }
 
-    // The reader's fast path.  The free slot where the first item of this
-    // name goes, when the index is in step with the list (whose last node
-    // is `last`), has room for one more name and holds none of this one;
-    // kNoSlot otherwise (then the general path is taken).
+    // The readers' fast path.  InStep: the index is in step with the list
+    // (whose last node is `last`) and has room for one more name.
+    // FreeSlotFor: the free slot where the first item of this name goes,
+    // or kNoSlot when an item has the name (then the general path is
+    // taken).  HashDrawn: Hash, for an index in step (the key is drawn).
     static constexpr uint32_t kNoSlot = ~uint32_t{0};
-    uint32_t FreshSlot(const ADataItem* last, const char* name, std::size_t length, uint64_t hash) const {
-        if (tail_ != last || last == nullptr || last->next != nullptr || used_ >= limit_ || off_ ||
-            renames_ != APairItem::Renames()) {
-            return kNoSlot;
-        }
+    bool InStep(const ADataItem* last) const {
+        return tail_ == last && last != nullptr && last->next == nullptr && used_ < limit_ && !off_ &&
+               renames_ == APairItem::Renames();
+    }
+    static uint64_t HashDrawn(const char* name, std::size_t length) {
+        return HashName(drawnHashKey, name, length);
+    }
+    uint32_t FreeSlotFor(const char* name, std::size_t length, uint64_t hash) const {
         uint32_t tag = TagOf(hash);
         uint32_t step = 0;
         for (uint32_t i = Home(hash);; i = (i + ++step) & mask_) {
@@ -187,6 +192,8 @@ private:
     void Index(APairItem* item);
     bool Grow();
     void Refill();
+    template <bool kFetchAhead>
+    void RefillWalk();
     void Release();
     void Stop(bool failed);
     static uint32_t* NewTable(uint32_t count);
