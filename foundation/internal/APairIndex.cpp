@@ -184,21 +184,64 @@ bool APairIndex::WidenPlaces() {
     return true;
 }
 
-bool APairIndex::Grow() {
+bool APairIndex::Grow(APairItem* pending, uint64_t hash) {
     uint32_t oldCount = table_ != nullptr ? mask_ + 1 : 0;
     if (oldCount >= (1u << 30)) return false;
     uint32_t count = oldCount != 0 ? oldCount * 2 : 16;
     uint32_t* table = NewTable(count);
     if (table == nullptr) return false;
-    FreeTable(table_, oldCount);
+    uint32_t* old = table_;
     int bits = __builtin_ctz(count);
     table_ = table;
     mask_ = count - 1;
     shift_ = static_cast<uint32_t>(64 - bits);
     tableBits_ = static_cast<uint32_t>(bits);
     limit_ = count / 4 * 3;  // at most three quarters full
-    Refill();
+    missSlot_ = kNoSlot;
+    if (count <= kTableOrderSlots) {
+        // The old slots in table order: fewer steps than the list's walk,
+        // and the items they lead to are near the cache at this size
+        // (bench/request/measure.sh, 1 MiB of fields: see bench/README.md).
+        RefillFrom(old, oldCount);
+        FreeTable(old, oldCount);
+        if (pending != nullptr && !off_) {
+            Put(table_, mask_, Home(hash), PlaceOf(pending) | TagOf(hash));
+            ++used_;
+        }
+    } else {
+        FreeTable(old, oldCount);
+        Refill();  // the walk reaches the pending item, the list's tail
+    }
     return true;
+}
+
+void APairIndex::RefillFrom(const uint32_t* old, uint32_t oldCount) {
+    // Locals, not members: a store to the table could otherwise alias them.
+    uint32_t* const table = table_;
+    const uint32_t mask = mask_;
+    const uint32_t shift = shift_;
+    const uint32_t bits = tableBits_;
+    const uint32_t tagMask = tagMask_;
+    const uintptr_t* const regions = regions_;
+    uint32_t used = 0;
+    for (uint32_t i = 0; i < oldCount; ++i) {
+        uint32_t slot = old[i];
+        if (slot == 0) continue;
+        uint32_t place = slot & ~tagMask;
+        auto* item = reinterpret_cast<APairItem*>(regions[place >> kOffsetBits] +
+                                                  (uintptr_t{place & ((1u << kOffsetBits) - 1)} << 3));
+        uint32_t stored;
+        if (!item->StoredHash(&stored)) {
+            const char* name = item->Text();
+            uint32_t valueAt = item->valueAt_ & APairItem::kOffsetMask;
+            stored = static_cast<uint32_t>(
+                Hash(name, valueAt != APairItem::kNoValue ? valueAt - 1 : std::strlen(name)) >> 32);
+        }
+        uint32_t home = static_cast<uint32_t>((uint64_t{stored} << 32) >> shift);
+        Put(table, mask, home, place | ((stored << bits) & tagMask));
+        ++used;
+    }
+    used_ = used;
 }
 
 // The first items of their names, again, from the list: in list order the
@@ -292,10 +335,10 @@ void APairIndex::RefillWalk() {
     used_ = used;
 }
 
-void APairIndex::InsertSlow(APairItem* item) {
-    // The item is the tail and marked first of its name, so a grown table
-    // has it already.
-    if (PlaceOf(item) == 0 || !Grow()) Stop(true);  // no place for the item, or no storage
+void APairIndex::InsertSlow(APairItem* item, uint64_t hash) {
+    // The item is the tail and marked first of its name: a grown table
+    // takes it.
+    if (PlaceOf(item) == 0 || !Grow(item, hash)) Stop(true);  // no place for the item, or no storage
 }
 
 void APairIndex::Index(APairItem* item) {

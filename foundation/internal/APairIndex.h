@@ -176,7 +176,7 @@ private:
             ++used_;
             return;
         }
-        InsertSlow(item);
+        InsertSlow(item, hash);
     }
     static void Put(uint32_t* table, uint32_t mask, uint32_t home, uint32_t slot) {
         uint32_t step = 0;
@@ -187,10 +187,11 @@ private:
 
     uint32_t PlaceSlow(const APairItem* item);
     bool WidenPlaces();
-    void InsertSlow(APairItem* item);
+    void InsertSlow(APairItem* item, uint64_t hash);
     void CatchUpWalk(ADataItem* first);
     void Index(APairItem* item);
-    bool Grow();
+    bool Grow(APairItem* pending, uint64_t hash);
+    void RefillFrom(const uint32_t* old, uint32_t oldCount);
     void Refill();
     template <bool kFetchAhead>
     void RefillWalk();
@@ -199,6 +200,9 @@ private:
     static uint32_t* NewTable(uint32_t count);
     static void FreeTable(uint32_t* table, uint32_t count);
 
+    // Tables up to this many slots (1 MiB) grow from their old slots, larger
+    // ones from the list's walk, which reads the items in order.
+    static constexpr uint32_t kTableOrderSlots = 1u << 18;
     // Tables of at least this many slots (4 KB) take a whole block.
     static constexpr uint32_t kBlockSlots = 1024;
 
