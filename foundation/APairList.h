@@ -89,21 +89,22 @@ protected:
     template <class T>
     char* FreshRoom(std::size_t room) const {
         static_assert(sizeof(T) % 8 == 0 && alignof(T) <= 8, "items cut at the 8-byte grain");
-        return arena_.FreshRoom(sizeof(T), room);
+        return arena_.FreshRoom(sizeof(T), room);  // a list's own arena: never shared
     }
     template <class T>
-    T* AppendFresh(char* text, std::size_t nameLength, bool hasValue, std::size_t used) {
+    ZEFA_ARENA_INLINE T* AppendFresh(char* text, std::size_t nameLength, bool hasValue, std::size_t used) {
         ADataItem* last = Last();
         if (!index_.InStep(last)) return nullptr;
         // The hash inline: the reader's own call cost 12 instructions a field
         // in its frame (bench/request/measure.sh, see bench/README.md).
         uint64_t hash = detail::APairIndex::HashDrawn(text, nameLength);
-        uint32_t slot = index_.FreeSlotFor(text, nameLength, hash);
+        uint32_t tag;
+        uint32_t slot = index_.FreeSlotFor(text, nameLength, hash, &tag);
         if (slot == detail::APairIndex::kNoSlot) return nullptr;
         T* item = ::new (arena_.CommitFresh(text, used, sizeof(T))) T();
         static_cast<APairItem*>(item)->AdoptInline(text, static_cast<uint32_t>(nameLength), hasValue);
         Append(item);
-        index_.CommitFresh(slot, item, hash);
+        index_.CommitFresh(slot, item, hash, tag);
         return item;
     }
     // A new item of the given dynamic type (T derives from APairItem) from

@@ -79,14 +79,15 @@ public:
 #endif
         return AllocateRoomSlow(size, room, align, roomAt);
     }
-    // The reader's fast path: where the texts of an object of `size` bytes
-    // (8-aligned) would go in the current slab, with `room` bytes for them
-    // below the object; null when the slab cannot hold both (then the
-    // general path is taken).  Nothing is taken until CommitFresh.
+    // The reader's fast path, on an arena that is not shared: where the
+    // texts of an object of `size` bytes (8-aligned) would go in the
+    // current slab, with `room` bytes for them below the object; null when
+    // the slab cannot hold both (then the general path is taken).  Nothing
+    // is taken until CommitFresh.
     ZEFA_ARENA_INLINE char* FreshRoom(std::size_t size, std::size_t room) const noexcept {
 #if !defined(ZEFA_ARENA_ASAN)
         Slab* slab = current_;
-        if (!shared_ && slab != nullptr && static_cast<std::size_t>(slab->top - slab->bump) >= size + room)
+        if (slab != nullptr && static_cast<std::size_t>(slab->top - slab->bump) >= size + room)
             return slab->bump;
 #else
         (void)size;

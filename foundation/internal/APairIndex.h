@@ -90,14 +90,16 @@ public:
     // taken).  HashDrawn: Hash, for an index in step (the key is drawn).
     static constexpr uint32_t kNoSlot = ~uint32_t{0};
     bool InStep(const ADataItem* last) const {
-        return tail_ == last && last != nullptr && last->next == nullptr && used_ < limit_ && !off_ &&
+        // A stopped index has no table, so no room (limit_ 0).
+        return tail_ == last && last != nullptr && last->next == nullptr && used_ < limit_ &&
                renames_ == APairItem::Renames();
     }
     static uint64_t HashDrawn(const char* name, std::size_t length) {
         return HashName(drawnHashKey, name, length);
     }
-    uint32_t FreeSlotFor(const char* name, std::size_t length, uint64_t hash) const {
+    uint32_t FreeSlotFor(const char* name, std::size_t length, uint64_t hash, uint32_t* tagOut) const {
         uint32_t tag = TagOf(hash);
+        *tagOut = tag;
         uint32_t step = 0;
         for (uint32_t i = Home(hash);; i = (i + ++step) & mask_) {
             uint32_t slot = table_[i];
@@ -109,8 +111,8 @@ public:
         }
     }
     // Records item, just appended as the first of its name, in the slot
-    // FreshSlot gave.
-    void CommitFresh(uint32_t at, APairItem* item, uint64_t hash) {
+    // FreeSlotFor gave with its tag.
+    void CommitFresh(uint32_t at, APairItem* item, uint64_t hash, uint32_t tag) {
         tail_ = item;
         item->valueAt_ |= APairItem::kIndexedBit | APairItem::kFirstBit;
         item->KeepHash(hash);
@@ -119,7 +121,7 @@ public:
             Stop(true);
             return;
         }
-        table_[at] = place | TagOf(hash);  // after PlaceOf, which may move the split
+        table_[at] = place | (tag & tagMask_);  // PlaceOf may have moved the split
         ++used_;
     }
 
