@@ -42,6 +42,7 @@ AFormItem* AFormList::AddRawToken(const char* token, std::size_t length, const c
                 return item;
             }
         }
+        AbandonRoom(room, length + ATokenDecoder::kSlack);
     }
     // The field is decoded straight into the room of a new item; the room
     // not needed is given back, and all of it when the field is dropped.

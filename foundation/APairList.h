@@ -91,6 +91,7 @@ protected:
         static_assert(sizeof(T) % 8 == 0 && alignof(T) <= 8, "items cut at the 8-byte grain");
         return arena_.FreshRoom(sizeof(T), room);  // a list's own arena: never shared
     }
+    static void AbandonRoom(char* text, std::size_t room) { detail::APairArena::AbandonRoom(text, room); }
     template <class T>
     ZEFA_ARENA_INLINE T* AppendFresh(char* text, std::size_t nameLength, bool hasValue, std::size_t used) {
         ADataItem* last = Last();

@@ -18,14 +18,6 @@
 #define ZEFA_ARENA_MMAP 1
 #endif
 
-#if defined(ZEFA_ARENA_ASAN)
-#include <sanitizer/asan_interface.h>
-#define ZEFA_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define ZEFA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
-#else
-#define ZEFA_POISON(p, n) ((void)(p), (void)(n))
-#define ZEFA_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 namespace detail {
 

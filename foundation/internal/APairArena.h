@@ -26,6 +26,15 @@
 #endif
 #endif
 
+#if defined(ZEFA_ARENA_ASAN)
+#include <sanitizer/asan_interface.h>
+#define ZEFA_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define ZEFA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define ZEFA_POISON(p, n) ((void)(p), (void)(n))
+#define ZEFA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 #if defined(__GNUC__)
 #define ZEFA_ARENA_INLINE inline __attribute__((always_inline))
 #else
@@ -84,22 +93,23 @@ public:
     // current slab, with `room` bytes for them below the object; null when
     // the slab cannot hold both (then the general path is taken).  Nothing
     // is taken until CommitFresh.
+    // (Under AddressSanitizer the room is open to writes until
+    // AbandonRoom or CommitFresh.)
     ZEFA_ARENA_INLINE char* FreshRoom(std::size_t size, std::size_t room) const noexcept {
-#if !defined(ZEFA_ARENA_ASAN)
         Slab* slab = current_;
-        if (slab != nullptr && static_cast<std::size_t>(slab->top - slab->bump) >= size + room)
-            return slab->bump;
-#else
-        (void)size;
-        (void)room;
-#endif
-        return nullptr;
+        if (slab == nullptr || static_cast<std::size_t>(slab->top - slab->bump) < size + room) return nullptr;
+        ZEFA_UNPOISON(slab->bump, room);
+        return slab->bump;
     }
+    // The room of a FreshRoom that is not taken after all.
+    static void AbandonRoom(char* room, std::size_t bytes) noexcept { ZEFA_POISON(room, bytes); }
     // Takes `used` bytes at `room` (from FreshRoom) and the object of `size`
     // bytes above them, as AllocateWithRoom and TrimRoom would.
     ZEFA_ARENA_INLINE void* CommitFresh(char* room, std::size_t used, std::size_t size) noexcept {
         Slab* slab = current_;
         char* item = slab->top - size;
+        ZEFA_POISON(room + used, static_cast<std::size_t>(item - (room + used)));
+        ZEFA_UNPOISON(item, size);
         slab->last = room;
         slab->bump = room + used;
         slab->topBefore = slab->top;
