@@ -57,7 +57,7 @@ APairIndex::APairIndex() : renames_(APairItem::Renames()) {}
 
 APairIndex::~APairIndex() {
     Release();
-    std::free(regions_);
+    if (regions_ != inlineRegions_) std::free(regions_);
     std::free(regionLookup_);
 }
 
@@ -136,15 +136,20 @@ uint32_t APairIndex::PlaceSlow(const APairItem* item) {
                 break;
             }
         }
+    } else {
+        // The few regions of the object's own room, looked through.
+        for (uint32_t n = 0; n < regionCount_; ++n) {
+            if (regions_[n] == region) number = n + 1;
+        }
     }
     if (number == 0) {
-        if (regionCount_ == (1u << regionBits_) || regions_ == nullptr) {
+        if (regionCount_ == (1u << regionBits_)) {
             if (!WidenPlaces()) return 0;
             return PlaceSlow(item);
         }
         regions_[regionCount_] = region;
         number = ++regionCount_;
-        regionLookup_[i] = number;
+        if (regionLookup_ != nullptr) regionLookup_[i] = number;
     }
     lastRegion_ = region;
     lastRegionPlace_ = (number - 1) << kOffsetBits;
@@ -155,10 +160,13 @@ uint32_t APairIndex::PlaceSlow(const APairItem* item) {
 // gives up the lowest of its hash bits (a region number below the old count
 // has that bit clear).
 bool APairIndex::WidenPlaces() {
-    int bits = regions_ == nullptr ? kFirstRegionBits : regionBits_ + 1;
+    bool inlined = regions_ == inlineRegions_;
+    int bits = inlined ? kFirstRegionBits : regionBits_ + 1;
     if (bits > kMaxRegionBits) return false;
-    auto* regions = static_cast<uintptr_t*>(std::realloc(regions_, sizeof(uintptr_t) << bits));
+    auto* regions = static_cast<uintptr_t*>(inlined ? std::malloc(sizeof(uintptr_t) << bits)
+                                                    : std::realloc(regions_, sizeof(uintptr_t) << bits));
     if (regions == nullptr) return false;
+    if (inlined) std::memcpy(regions, inlineRegions_, sizeof inlineRegions_);
     regions_ = regions;
     auto* lookup = static_cast<uint32_t*>(std::calloc(std::size_t{2} << bits, sizeof(uint32_t)));
     if (lookup == nullptr) return false;

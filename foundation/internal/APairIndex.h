@@ -142,8 +142,10 @@ private:
     static constexpr int kOffsetBits = 13;  // 64 KB regions at an 8-byte grain
     static constexpr uintptr_t kRegionSize = uintptr_t{1} << (kOffsetBits + 3);
     static constexpr int kMaxRegionBits = 32 - kOffsetBits;
-    // A directory starts with room for 128 regions (8 MB of items), so that
-    // only large lists ever widen their places.
+    // A directory holds two regions in the index itself (a small list
+    // allocates nothing for it: Kovo's GET, bench/kovo/measure.sh), then
+    // room for 128 (8 MB of items), so that only large lists widen further.
+    static constexpr int kInlineRegionBits = 1;
     static constexpr int kFirstRegionBits = 7;
 
     // From the top half of the hash only, which is what an item keeps.
@@ -212,7 +214,7 @@ private:
     uint32_t mask_ = 0;                    // slot count - 1
     uint32_t shift_ = 63;                  // a hash's home slot is hash >> shift_
     uint32_t tableBits_ = 1;               // log2 of the slot count
-    uint32_t tagMask_ = ~((1u << kOffsetBits) - 1);  // the hash bits of a slot
+    uint32_t tagMask_ = ~((1u << (kOffsetBits + kInlineRegionBits)) - 1);  // the hash bits of a slot
     uint32_t used_ = 0;                    // names held
     uint32_t limit_ = 0;                   // names the table holds before it grows
     mutable uint32_t missSlot_ = kNoSlot;  // where the last missed lookup ended
@@ -224,9 +226,10 @@ private:
     // The directory of regions: the 64 KB-aligned addresses that items lie
     // in, numbered in the order they were met, up to 2^regionBits_ of them
     // before the slots' split moves by a bit.
-    uintptr_t* regions_ = nullptr;
+    uintptr_t inlineRegions_[1u << kInlineRegionBits] = {};
+    uintptr_t* regions_ = inlineRegions_;
     uint32_t regionCount_ = 0;
-    int regionBits_ = 0;
+    int regionBits_ = kInlineRegionBits;
     uintptr_t lastRegion_ = 1;         // the region of the latest place (1: none)
     uint32_t lastRegionPlace_ = 0;     // its number, shifted into place
     uint32_t* regionLookup_ = nullptr;  // open addressing: region number + 1 by address
