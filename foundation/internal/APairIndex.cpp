@@ -283,6 +283,11 @@ void APairIndex::RefillWalk() {
     uint32_t* const table = table_;
     const uint32_t mask = mask_;
     const ADataItem* const tail = tail_;
+    const uint32_t shift = shift_;
+    const uint32_t bits = tableBits_;
+    uintptr_t region = 1;  // none yet
+    uint32_t regionPlace = 0;
+    uint32_t tagMask = tagMask_;
     uint32_t used = 0;
     const std::type_info* knownType = nullptr;  // the dynamic type of the nodes seen last
     std::ptrdiff_t knownOffset = 0;             // and where their pair item lies
@@ -308,18 +313,28 @@ void APairIndex::RefillWalk() {
                 std::size_t length = valueAt != APairItem::kNoValue ? valueAt - 1 : std::strlen(name);
                 hash = Hash(name, length);
             }
-            uint32_t tagMask = tagMask_;
-            uint32_t place = PlaceOf(item);
-            if (place == 0) {
-                Stop(true);
-                return;
+            // The item's place: its region is mostly the one before.
+            auto at = reinterpret_cast<uintptr_t>(item);
+            uint32_t place;
+            if ((at & ~(kRegionSize - 1)) == region) {
+                place = regionPlace | static_cast<uint32_t>((at & (kRegionSize - 1)) >> 3);
+            } else {
+                uint32_t oldTagMask = tagMask;
+                place = PlaceSlow(item);
+                if (place == 0) {
+                    Stop(true);
+                    return;
+                }
+                region = lastRegion_;
+                regionPlace = lastRegionPlace_;
+                tagMask = tagMask_;
+                if (kFetchAhead && oldTagMask != tagMask) {
+                    // The places took bits from the hash bits: of the waiting slots too.
+                    for (Pending& p : ring) p.slot &= ~(oldTagMask & ~tagMask);
+                }
             }
-            if (kFetchAhead && tagMask != tagMask_) {
-                // The places took a bit from the hash bits: of the waiting slots too.
-                for (Pending& p : ring) p.slot &= ~(tagMask & ~tagMask_);
-            }
-            uint32_t home = Home(hash);
-            uint32_t slot = place | TagOf(hash);  // after PlaceOf, which may move the split
+            uint32_t home = static_cast<uint32_t>(hash >> shift);
+            uint32_t slot = place | ((static_cast<uint32_t>(hash >> 32) << bits) & tagMask);
             ++used;
             if constexpr (kFetchAhead) {
                 __builtin_prefetch(&table[home]);
