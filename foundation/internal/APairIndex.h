@@ -204,12 +204,12 @@ private:
     static uint32_t* NewTable(uint32_t count);
     static void FreeTable(uint32_t* table, uint32_t count);
 
-    // Tables up to this many slots (1 MiB; their items some 10 MB, within a
-    // last-level cache) grow from their old slots in fewer steps
-    // (bench/request/measure.sh, 1 MiB of fields: 28.1 -> 27.4 instructions
-    // a byte); larger ones from the list's walk, which reads the items in
-    // order where the slots' order would read them at random.
-    static constexpr uint32_t kTableOrderSlots = 1u << 18;
+    // Tables up to this many slots (32 KB; their items within a level-2
+    // cache) grow from their old slots, in fewer steps; larger ones from the
+    // list's walk, which reads the items in order where the slots' order
+    // reads them at random: engine_bench BM_ReadPostBody/1048576 3.2-3.3
+    // against 3.8-4.4 ms (measure.sh: 28.1 against 27.4 instructions a byte).
+    static constexpr uint32_t kTableOrderSlots = 1u << 13;
     // Tables of at least this many slots (4 KB) take a whole block.
     static constexpr uint32_t kBlockSlots = 1024;
 
