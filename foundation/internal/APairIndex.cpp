@@ -223,6 +223,16 @@ bool APairIndex::Grow(APairItem* pending, uint64_t hash) {
     return true;
 }
 
+// The hash of an indexed item's name, good in its top half: the half the
+// item keeps, or, for texts of their own, the name hashed again.
+inline uint64_t APairIndex::KeptHash(const APairItem* item) {
+    uint32_t stored;
+    if (item->StoredHash(&stored)) return uint64_t{stored} << 32;
+    const char* name = item->Text();
+    uint32_t valueAt = item->valueAt_ & APairItem::kOffsetMask;
+    return Hash(name, valueAt != APairItem::kNoValue ? valueAt - 1 : std::strlen(name));
+}
+
 void APairIndex::RefillFrom(const uint32_t* old, uint32_t oldCount) {
     // Locals, not members: a store to the table could otherwise alias them.
     uint32_t* const table = table_;
@@ -238,13 +248,7 @@ void APairIndex::RefillFrom(const uint32_t* old, uint32_t oldCount) {
         uint32_t place = slot & ~tagMask;
         auto* item = reinterpret_cast<APairItem*>(regions[place >> kOffsetBits] +
                                                   (uintptr_t{place & ((1u << kOffsetBits) - 1)} << 3));
-        uint32_t stored;
-        if (!item->StoredHash(&stored)) {
-            const char* name = item->Text();
-            uint32_t valueAt = item->valueAt_ & APairItem::kOffsetMask;
-            stored = static_cast<uint32_t>(
-                Hash(name, valueAt != APairItem::kNoValue ? valueAt - 1 : std::strlen(name)) >> 32);
-        }
+        uint32_t stored = static_cast<uint32_t>(KeptHash(item) >> 32);
         uint32_t home = static_cast<uint32_t>((uint64_t{stored} << 32) >> shift);
         Put(table, mask, home, place | ((stored << bits) & tagMask));
         ++used;
@@ -303,16 +307,7 @@ void APairIndex::RefillWalk() {
             knownOffset = reinterpret_cast<char*>(node) - reinterpret_cast<char*>(item);
         }
         if ((item->valueAt_ & APairItem::kFirstBit) != 0) {
-            uint32_t stored;
-            uint64_t hash;
-            if (item->StoredHash(&stored)) {
-                hash = uint64_t{stored} << 32;
-            } else {
-                const char* name = item->Text();
-                uint32_t valueAt = item->valueAt_ & APairItem::kOffsetMask;
-                std::size_t length = valueAt != APairItem::kNoValue ? valueAt - 1 : std::strlen(name);
-                hash = Hash(name, length);
-            }
+            uint64_t hash = KeptHash(item);
             // The item's place: its region is mostly the one before.
             auto at = reinterpret_cast<uintptr_t>(item);
             uint32_t place;

@@ -196,6 +196,7 @@ private:
     void Index(APairItem* item);
     bool Grow(APairItem* pending, uint64_t hash);
     void RefillFrom(const uint32_t* old, uint32_t oldCount);
+    static uint64_t KeptHash(const APairItem* item);
     void Refill();
     template <bool kFetchAhead>
     void RefillWalk();
