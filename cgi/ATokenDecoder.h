@@ -52,8 +52,9 @@ public:
                                                char* out, std::size_t* nameLength, bool* hasValue);
 };
 
-ZEFA_DECODE_INLINE bool ATokenDecoder::DecodePlain(const char* raw, std::size_t length, const char* readableEnd,
-                                                   char* out, std::size_t* nameLength, bool* hasValue) {
+ZEFA_DECODE_INLINE bool ATokenDecoder::DecodePlain(const char* raw, std::size_t length,
+                                                   const char* readableEnd, char* out,
+                                                   std::size_t* nameLength, bool* hasValue) {
 #if defined(__SSE2__)
     if (static_cast<std::size_t>(readableEnd - raw) < ((length + 15) & ~std::size_t{15})) return false;
     std::size_t split = length;
@@ -64,8 +65,9 @@ ZEFA_DECODE_INLINE bool ATokenDecoder::DecodePlain(const char* raw, std::size_t 
         if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('%')))) & live) != 0)
             return false;
         __m128i isPlus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+'));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at),
-                         _mm_or_si128(_mm_andnot_si128(isPlus, bytes), _mm_and_si128(isPlus, _mm_set1_epi8(' '))));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + at),
+            _mm_or_si128(_mm_andnot_si128(isPlus, bytes), _mm_and_si128(isPlus, _mm_set1_epi8(' '))));
         if (split == length) {
             auto splits =
                 static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('=')))) & live;

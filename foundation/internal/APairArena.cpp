@@ -18,7 +18,6 @@
 #define ZEFA_ARENA_MMAP 1
 #endif
 
-
 namespace detail {
 
 namespace {

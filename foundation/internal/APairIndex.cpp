@@ -110,7 +110,8 @@ void APairIndex::Clear() {
     // does not fill its directory with regions it no longer has.
     regionCount_ = 0;
     lastRegion_ = 1;
-    if (regionLookup_ != nullptr) std::memset(regionLookup_, 0, (std::size_t{2} << regionBits_) * sizeof(uint32_t));
+    if (regionLookup_ != nullptr)
+        std::memset(regionLookup_, 0, (std::size_t{2} << regionBits_) * sizeof(uint32_t));
 }
 
 void APairIndex::Stop(bool failed) {
@@ -174,7 +175,8 @@ bool APairIndex::WidenPlaces() {
     regionLookup_ = lookup;
     uint32_t lookupMask = (2u << bits) - 1;
     for (uint32_t n = 0; n < regionCount_; ++n) {
-        auto start = static_cast<uint32_t>(((regions_[n] >> (kOffsetBits + 3)) * 0x9E3779B97F4A7C15ull) >> 40);
+        auto start =
+            static_cast<uint32_t>(((regions_[n] >> (kOffsetBits + 3)) * 0x9E3779B97F4A7C15ull) >> 40);
         uint32_t i = start & lookupMask;
         while (regionLookup_[i] != 0) i = (i + 1) & lookupMask;
         regionLookup_[i] = n + 1;

@@ -214,12 +214,12 @@ private:
     // Tables of at least this many slots (4 KB) take a whole block.
     static constexpr uint32_t kBlockSlots = 1024;
 
-    uint32_t* table_ = nullptr;            // null without a table
-    uint32_t mask_ = 0;                    // slot count - 1
-    uint32_t shift_ = 63;                  // a hash's home slot is hash >> shift_
-    uint32_t tableBits_ = 1;               // log2 of the slot count
+    uint32_t* table_ = nullptr;  // null without a table
+    uint32_t mask_ = 0;          // slot count - 1
+    uint32_t shift_ = 63;        // a hash's home slot is hash >> shift_
+    uint32_t tableBits_ = 1;     // log2 of the slot count
     uint32_t tagMask_ = ~((1u << (kOffsetBits + kInlineRegionBits)) - 1);  // the hash bits of a slot
-    uint32_t used_ = 0;                    // names held
+    uint32_t used_ = 0;                                                    // names held
     uint32_t limit_ = 0;                   // names the table holds before it grows
     mutable uint32_t missSlot_ = kNoSlot;  // where the last missed lookup ended
     mutable uint64_t missHash_ = 0;        // and for which hash
@@ -234,8 +234,8 @@ private:
     uintptr_t* regions_ = inlineRegions_;
     uint32_t regionCount_ = 0;
     int regionBits_ = kInlineRegionBits;
-    uintptr_t lastRegion_ = 1;         // the region of the latest place (1: none)
-    uint32_t lastRegionPlace_ = 0;     // its number, shifted into place
+    uintptr_t lastRegion_ = 1;          // the region of the latest place (1: none)
+    uint32_t lastRegionPlace_ = 0;      // its number, shifted into place
     uint32_t* regionLookup_ = nullptr;  // open addressing: region number + 1 by address
 
     bool off_ = false;     // stopped or failed: no more indexing

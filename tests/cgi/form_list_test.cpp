@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <streambuf>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
