@@ -225,6 +225,7 @@ private:
         uint32_t live;     // blocks not yet freed
         bool current;      // an arena still allocates from it
         bool shared;       // belongs to the process-wide arena
+        bool windowed;     // fresh, and used in its first page only so far (OpenWindow)
         std::size_t size;  // bytes of the slab's own allocation
     };
     void* AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept;
@@ -237,6 +238,7 @@ private:
     void* AllocateLocked(std::size_t bytes) noexcept;
     void* AllocateRoomLocked(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept;
     Slab* FreshSlab(std::size_t bytes) noexcept;
+    static bool OpenWindow(Slab* slab) noexcept;
     static void FreeLocked(Slab* slab, void* block) noexcept;
     static void* NewSlab(std::size_t size, bool* zeroed = nullptr) noexcept;
     static void DeleteSlab(Slab* slab) noexcept;
