@@ -25,6 +25,25 @@ AFormItem* AFormList::AddField(const char* token) {
 
 AFormItem* AFormList::AddRawToken(const char* token, std::size_t length, const char* readableEnd) {
     if (refusal_ != ARefusal::kNone) return nullptr;
+    // The fast path: a token without escapes whose name no field has yet,
+    // decoded into the room of its item, appended and indexed at once.
+    // Anything else (an escape, a name seen before, a limit reached, a full
+    // slab or index) leaves no trace and takes the general path below.
+    if (char* room = FreshRoom<AFormItem>(length + ATokenDecoder::kSlack)) {
+        std::size_t nameLength;
+        bool hasValue;
+        auto bytes = static_cast<int64_t>(sizeof(AFormItem) + length + 1);
+        if (fields_ < limits_.maxFields && fieldBytes_ + bytes <= limits_.maxFieldBytes &&
+            ATokenDecoder::DecodePlain(token, length, readableEnd, room, &nameLength, &hasValue)) {
+            if (AFormItem* item = AppendFresh<AFormItem>(room, nameLength, hasValue, length + 1)) {
+                fieldBytes_ += bytes;
+                ++fields_;
+                if (IndexFailed()) Refuse(ARefusal::kNoMemory);
+                return item;
+            }
+        }
+        AbandonRoom(room, length + ATokenDecoder::kSlack);
+    }
     // The field is decoded straight into the room of a new item; the room
     // not needed is given back, and all of it when the field is dropped.
     char* text = nullptr;

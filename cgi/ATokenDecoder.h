@@ -42,7 +42,53 @@ public:
     // length and readableEnd (>= raw + length) may be read, never used.
     static ZEFA_DECODE_INLINE Result Decode(const char* raw, std::size_t length, const char* readableEnd,
                                             char* out);
+
+    // Decode for a token without escapes, sixteen bytes at a time: the
+    // readers' fast path.  False when the token holds a "%" or its bytes
+    // cannot be read a block at a time (out may then hold anything: the
+    // general Decode starts again).  The texts take exactly length + 1
+    // bytes of out.
+    static ZEFA_DECODE_INLINE bool DecodePlain(const char* raw, std::size_t length, const char* readableEnd,
+                                               char* out, std::size_t* nameLength, bool* hasValue);
 };
+
+ZEFA_DECODE_INLINE bool ATokenDecoder::DecodePlain(const char* raw, std::size_t length,
+                                                   const char* readableEnd, char* out,
+                                                   std::size_t* nameLength, bool* hasValue) {
+#if defined(__SSE2__)
+    if (static_cast<std::size_t>(readableEnd - raw) < ((length + 15) & ~std::size_t{15})) return false;
+    std::size_t split = length;
+    for (std::size_t at = 0; at < length; at += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + at));
+        std::size_t left = length - at;
+        unsigned live = left < 16 ? (1u << left) - 1 : 0xFFFFu;  // bytes of this token
+        if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('%')))) & live) != 0)
+            return false;
+        __m128i isPlus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+'));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + at),
+            _mm_or_si128(_mm_andnot_si128(isPlus, bytes), _mm_and_si128(isPlus, _mm_set1_epi8(' '))));
+        if (split == length) {
+            auto splits =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('=')))) & live;
+            if (splits != 0) split = at + static_cast<std::size_t>(__builtin_ctz(splits));
+        }
+    }
+    out[length] = '\0';
+    out[split] = '\0';
+    *nameLength = split;
+    *hasValue = split != length;
+    return true;
+#else
+    (void)raw;
+    (void)length;
+    (void)readableEnd;
+    (void)out;
+    (void)nameLength;
+    (void)hasValue;
+    return false;
+#endif
+}
 
 ZEFA_DECODE_INLINE ATokenDecoder::Result ATokenDecoder::Decode(const char* raw, std::size_t length,
                                                                const char* readableEnd, char* out) {

@@ -27,9 +27,9 @@ bool APairItem::StoreBlock(const char* name, std::size_t nameLength, const char*
         if (valueLength != 0) std::memcpy(block + nameLength + 1, value, valueLength);
         block[nameLength + 1 + valueLength] = '\0';
     }
-    uint32_t indexed = valueAt_ & kIndexedBit;
+    uint32_t indexed = valueAt_ & kIndexBits;
     Release();
-    text_ = block;
+    textWord_ = reinterpret_cast<uintptr_t>(block);
     valueAt_ = kHeapBit | indexed | (value != nullptr ? static_cast<uint32_t>(nameLength + 1) : kNoValue) |
                (name == nullptr ? kNoNameBit : 0);
     return true;

@@ -39,10 +39,10 @@ public:
     void SetValue(const char* value);
 
     // The stored texts; null when absent.
-    const char* name() const { return (valueAt_ & kNoNameBit) != 0 ? nullptr : text_; }
+    const char* name() const { return (valueAt_ & kNoNameBit) != 0 ? nullptr : Text(); }
     const char* value() const {
         uint32_t at = valueAt_ & kOffsetMask;
-        return at == kNoValue ? nullptr : text_ + at;
+        return at == kNoValue ? nullptr : Text() + at;
     }
 
     // name, or name=value with the value quoted or encoded as `flags` say.
@@ -80,32 +80,57 @@ protected:
     // as long as the object (the tail of its own allocation): no copy.
     void AdoptInline(char* text, uint32_t nameLength, bool hasValue) {
         Release();
-        text_ = text;
-        valueAt_ = (hasValue ? nameLength + 1 : kNoValue) | (valueAt_ & kIndexedBit);
+        textWord_ = static_cast<uint32_t>(static_cast<int32_t>(text - reinterpret_cast<char*>(this)));
+        valueAt_ = kInlineBit | (hasValue ? nameLength + 1 : kNoValue) | (valueAt_ & kIndexBits);
     }
 
 private:
     friend class APairList;
     friend class detail::APairIndex;
-    // valueAt_: the offset of the value in the text block (kNoValue: none)
-    // and three bits about the block.
-    static constexpr uint32_t kHeapBit = 1u << 31;     // text_ is a new[] block
+    // valueAt_: the offset of the value in the text block (kNoValue: none),
+    // three bits about the block and two that a list's name index keeps.
+    static constexpr uint32_t kHeapBit = 1u << 31;     // the texts are a new[] block
     static constexpr uint32_t kNoNameBit = 1u << 30;   // a value without a name
     static constexpr uint32_t kIndexedBit = 1u << 29;  // seen by a list's name index
-    static constexpr uint32_t kOffsetMask = (1u << 29) - 1;
+    static constexpr uint32_t kFirstBit = 1u << 28;    // the first of its name in that index
+    static constexpr uint32_t kInlineBit = 1u << 27;   // the texts are in the item's own allocation
+    static constexpr uint32_t kIndexBits = kIndexedBit | kFirstBit;
+    static constexpr uint32_t kOffsetMask = (1u << 27) - 1;
     static constexpr uint32_t kNoValue = kOffsetMask;
     // Counts renames of items that a name index has seen, so that an index
     // can tell that its entries may be stale.
     static uint32_t Renames() { return renames_.load(std::memory_order_relaxed); }
     inline static std::atomic<uint32_t> renames_{0};
     void Release() {
-        if ((valueAt_ & kHeapBit) != 0) delete[] text_;
-        text_ = nullptr;
-        valueAt_ = kNoValue | (valueAt_ & kIndexedBit);
+        if ((valueAt_ & kHeapBit) != 0) delete[] Text();
+        textWord_ = 0;
+        valueAt_ = kNoValue | (valueAt_ & kIndexBits);
+    }
+    // The text block: "name\0value\0", or null.
+    char* Text() const {
+        auto* self = const_cast<char*>(reinterpret_cast<const char*>(this));
+        return (valueAt_ & kInlineBit) != 0 ? self + static_cast<int32_t>(static_cast<uint32_t>(textWord_))
+                                            : reinterpret_cast<char*>(static_cast<uintptr_t>(textWord_));
+    }
+    // The top half of the name's hash, which a name index keeps in an item
+    // with inline texts (false for any other), so that it can grow its
+    // table without hashing the names again.
+    bool StoredHash(uint32_t* hash) const {
+        *hash = static_cast<uint32_t>(textWord_ >> 32);
+        return (valueAt_ & kInlineBit) != 0;
+    }
+    void KeepHash(uint64_t hash) {
+        if ((valueAt_ & kInlineBit) != 0)
+            textWord_ = (hash & 0xFFFFFFFF00000000ull) | static_cast<uint32_t>(textWord_);
     }
     bool StoreBlock(const char* name, std::size_t nameLength, const char* value, std::size_t valueLength);
 
-    char* text_ = nullptr;         // the name, NUL, then the value and NUL
+    // Where the texts are: a pointer to their block (or null), or, with
+    // kInlineBit, their distance from the object in the low half and a
+    // name index's hash word (StoredHash) in the high half.  (The 32-bit
+    // slots of the index rely on it: bench/request/measure.sh, 1 MiB of
+    // fields, 6,388-6,536 -> 5,880-5,980 KiB peak.)
+    uint64_t textWord_ = 0;
     uint32_t valueAt_ = kNoValue;  // see the bits above
 
 public:

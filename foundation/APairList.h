@@ -78,6 +78,38 @@ protected:
         Append(item);
         index_.Appended(first, before, item, key.hash, firstOfName);
     }
+    // The readers' fast path for a field of a new name.  FreshRoom: where
+    // the "name\0value\0" texts of an item of type T go, with `room` bytes
+    // for them, or null; AbandonRoom when they are not taken after all.
+    // AppendFresh: makes the item over the `used` bytes laid out there (the
+    // name nameLength bytes) and appends and indexes it when no item has
+    // that name and the index is in step; null, with nothing changed,
+    // otherwise (then the general path is taken: FindFirstNamed,
+    // CreateRoomy, AppendPair).  (bench/request/measure.sh, 1 MiB of
+    // fields: 38.3 -> 27.4 instructions a byte with the steps of
+    // bench/README.md.)
+    template <class T>
+    char* FreshRoom(std::size_t room) const {
+        static_assert(sizeof(T) % 8 == 0 && alignof(T) <= 8, "items cut at the 8-byte grain");
+        return arena_.FreshRoom(sizeof(T), room);  // a list's own arena: never shared
+    }
+    static void AbandonRoom(char* text, std::size_t room) { detail::APairArena::AbandonRoom(text, room); }
+    template <class T>
+    ZEFA_ARENA_INLINE T* AppendFresh(char* text, std::size_t nameLength, bool hasValue, std::size_t used) {
+        ADataItem* last = Last();
+        if (!index_.InStep(last)) return nullptr;
+        // The hash inline: the reader's own call cost 12 instructions a field
+        // in its frame (bench/request/measure.sh, see bench/README.md).
+        uint64_t hash = detail::APairIndex::HashDrawn(text, nameLength);
+        uint32_t tag;
+        uint32_t slot = index_.FreeSlotFor(text, nameLength, hash, &tag);
+        if (slot == detail::APairIndex::kNoSlot) return nullptr;
+        T* item = ::new (arena_.CommitFresh(text, used, sizeof(T))) T();
+        static_cast<APairItem*>(item)->AdoptInline(text, static_cast<uint32_t>(nameLength), hasValue);
+        Append(item);
+        index_.CommitFresh(slot, item, hash, tag);
+        return item;
+    }
     // A new item of the given dynamic type (T derives from APairItem) from
     // this list's arena, whose name and value are copied into the item's own
     // allocation; value may be null.  Null when storage cannot be had.
@@ -124,7 +156,7 @@ void APairList::DiscardNodes() {
             // The complete object is a T; its ending needs no destructor call.
             auto* item = static_cast<T*>(dynamic_cast<void*>(node));
             APairItem* pair = item;
-            if ((pair->valueAt_ & APairItem::kHeapBit) != 0) delete[] pair->text_;
+            if ((pair->valueAt_ & APairItem::kHeapBit) != 0) delete[] pair->Text();
             released.Free(item);
         } else {
             released.Flush();

@@ -18,15 +18,6 @@
 #define ZEFA_ARENA_MMAP 1
 #endif
 
-#if defined(ZEFA_ARENA_ASAN)
-#include <sanitizer/asan_interface.h>
-#define ZEFA_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define ZEFA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
-#else
-#define ZEFA_POISON(p, n) ((void)(p), (void)(n))
-#define ZEFA_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
-
 namespace detail {
 
 namespace {
@@ -50,13 +41,16 @@ std::size_t PageRound(std::size_t n) {
 }
 
 // `size` bytes (a page multiple) aligned to `align` (a power of two at least
-// the slab size).
-void* MapAlignedTo(std::size_t size, std::size_t align) noexcept {
+// the slab size).  A block that is never given back keeps the pages around
+// it mapped, untouched (address space, no memory): two munmap calls fewer
+// for the first run of a request (Kovo's GET, bench/kovo/measure.sh).
+void* MapAlignedTo(std::size_t size, std::size_t align, bool kept = false) noexcept {
     std::size_t span = size + align;
     void* memory = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return nullptr;
     auto at = reinterpret_cast<uintptr_t>(memory);
     uintptr_t aligned = (at + align - 1) & ~uintptr_t{align - 1};
+    if (kept) return reinterpret_cast<void*>(aligned);
     if (aligned != at) munmap(memory, aligned - at);
     std::size_t after = at + span - (aligned + size);
     if (after != 0) munmap(reinterpret_cast<void*>(aligned + size), after);
@@ -108,8 +102,8 @@ void* APairArena::NewSlab(std::size_t size, bool* zeroed) noexcept {
         // (hostile_bench BM_LargeBody/64).  Small requests never get there.
         bool large = runsMapped >= kSmallRuns;
         std::size_t bytes = large ? APairArena::kLargeAlign : kRunSlabs * kSlabSize;
-        auto* run =
-            static_cast<char*>(large ? MapAlignedTo(bytes, APairArena::kLargeAlign) : MapAligned(bytes));
+        auto* run = static_cast<char*>(large ? MapAlignedTo(bytes, APairArena::kLargeAlign)
+                                             : MapAlignedTo(bytes, kSlabSize, true));
         if (run == nullptr) return MapAligned(kSlabSize);  // no room for a run: one slab may still fit
 #if defined(MADV_HUGEPAGE)
         if (large) madvise(run, bytes, MADV_HUGEPAGE);
@@ -208,14 +202,43 @@ void* APairArena::AllocateRoomSlow(std::size_t size, std::size_t room, std::size
 
 // A slab for `bytes` more bytes (a page-rounded size of its own beyond what
 // a slab holds), made current unless it is such a dedicated one.
+namespace {
+std::size_t FirstWindow() {
+#if defined(ZEFA_ARENA_MMAP)
+    return PageRound(1);
+#else
+    return 4096;
+#endif
+}
+}  // namespace
+
+// The rest of a windowed slab: its free room from the end of the first page
+// to the slab's end (what the first page has left is not used).  False for
+// a slab that is not windowed.
+bool APairArena::OpenWindow(Slab* slab) noexcept {
+    if (!slab->windowed) return false;
+    slab->windowed = false;
+    slab->bump = reinterpret_cast<char*>(slab) + FirstWindow();
+    slab->top = reinterpret_cast<char*>(slab) + slab->size;
+    slab->last = nullptr;
+    slab->lastItem = nullptr;
+    return true;
+}
+
 APairArena::Slab* APairArena::FreshSlab(std::size_t bytes) noexcept {
     bool dedicated = bytes > kSlabSize - kHeader;
     std::size_t size = dedicated ? kHeader + bytes : kSlabSize;
-    void* memory = NewSlab(size);
+    bool zeroed = false;
+    void* memory = NewSlab(size, &zeroed);
     if (memory == nullptr) return nullptr;
     auto* slab = static_cast<Slab*>(memory);
     slab->bump = static_cast<char*>(memory) + kHeader;
     slab->top = static_cast<char*>(memory) + size;
+    // A fresh slab is used in its first page until that is full, so that a
+    // list of a few fields faults in one page instead of two (its header
+    // and its top; Kovo's GET, bench/kovo/measure.sh).
+    slab->windowed = zeroed && !dedicated && bytes <= FirstWindow() - kHeader;
+    if (slab->windowed) slab->top = static_cast<char*>(memory) + FirstWindow();
     slab->last = nullptr;
     slab->lastItem = nullptr;
     slab->topBefore = nullptr;
@@ -239,7 +262,10 @@ void* APairArena::AllocateLocked(std::size_t bytes) noexcept {
     if (bytes > static_cast<std::size_t>(-1) / 2) return nullptr;
     bytes = RoundUp(bytes == 0 ? 1 : bytes);
     Slab* slab = current_;
-    if (slab == nullptr || static_cast<std::size_t>(slab->top - AlignUp(slab->bump, kAlign)) < bytes) {
+    auto roomy = [&](Slab* s) {
+        return static_cast<std::size_t>(s->top - AlignUp(s->bump, kAlign)) >= bytes;
+    };
+    if (slab == nullptr || (!roomy(slab) && !(OpenWindow(slab) && roomy(slab)))) {
         slab = FreshSlab(bytes);
         if (slab == nullptr) return nullptr;
     }
@@ -264,7 +290,7 @@ void* APairArena::AllocateRoomLocked(std::size_t size, std::size_t room, std::si
         uintptr_t item = (top - object) & ~uintptr_t(align - 1);
         return item >= bump && item - bump >= room;
     };
-    if (slab == nullptr || !fits(slab)) {
+    if (slab == nullptr || (!fits(slab) && !(OpenWindow(slab) && fits(slab)))) {
         // Room for the object, its alignment and the room, however placed.
         slab = FreshSlab(object + room + align);
         if (slab == nullptr) return nullptr;
@@ -319,6 +345,7 @@ void APairArena::ReleaseMany(Slab* slab, uint32_t count) noexcept {
     if (slab->current) {  // empty but still in use: start it afresh
         slab->bump = reinterpret_cast<char*>(slab) + kHeader;
         slab->top = reinterpret_cast<char*>(slab) + slab->size;
+        slab->windowed = false;
         return;
     }
     DeleteSlab(slab);
@@ -342,6 +369,7 @@ void APairArena::FreeLocked(Slab* slab, void* block) noexcept {
     if (slab->current) {  // empty but still in use: start it afresh
         slab->bump = reinterpret_cast<char*>(slab) + kHeader;
         slab->top = reinterpret_cast<char*>(slab) + slab->size;
+        slab->windowed = false;
         slab->last = nullptr;
         slab->lastItem = nullptr;
         ZEFA_POISON(slab->bump, static_cast<std::size_t>(slab->top - slab->bump));

@@ -26,6 +26,15 @@
 #endif
 #endif
 
+#if defined(ZEFA_ARENA_ASAN)
+#include <sanitizer/asan_interface.h>
+#define ZEFA_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define ZEFA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define ZEFA_POISON(p, n) ((void)(p), (void)(n))
+#define ZEFA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 #if defined(__GNUC__)
 #define ZEFA_ARENA_INLINE inline __attribute__((always_inline))
 #else
@@ -78,6 +87,36 @@ public:
         }
 #endif
         return AllocateRoomSlow(size, room, align, roomAt);
+    }
+    // The reader's fast path, on an arena that is not shared: where the
+    // texts of an object of `size` bytes (8-aligned) would go in the
+    // current slab, with `room` bytes for them below the object; null when
+    // the slab cannot hold both (then the general path is taken).  Nothing
+    // is taken until CommitFresh.
+    // (Under AddressSanitizer the room is open to writes until
+    // AbandonRoom or CommitFresh.)
+    ZEFA_ARENA_INLINE char* FreshRoom(std::size_t size, std::size_t room) const noexcept {
+        Slab* slab = current_;
+        if (slab == nullptr || static_cast<std::size_t>(slab->top - slab->bump) < size + room) return nullptr;
+        ZEFA_UNPOISON(slab->bump, room);
+        return slab->bump;
+    }
+    // The room of a FreshRoom that is not taken after all.
+    static void AbandonRoom(char* room, std::size_t bytes) noexcept { ZEFA_POISON(room, bytes); }
+    // Takes `used` bytes at `room` (from FreshRoom) and the object of `size`
+    // bytes above them, as AllocateWithRoom and TrimRoom would.
+    ZEFA_ARENA_INLINE void* CommitFresh(char* room, std::size_t used, std::size_t size) noexcept {
+        Slab* slab = current_;
+        char* item = slab->top - size;
+        ZEFA_POISON(room + used, static_cast<std::size_t>(item - (room + used)));
+        ZEFA_UNPOISON(item, size);
+        slab->last = room;
+        slab->bump = room + used;
+        slab->topBefore = slab->top;
+        slab->top = item;
+        slab->lastItem = item;
+        ++slab->live;
+        return item;
     }
     // Gives back the end of the latest room beyond `used` bytes (no-op for
     // any other block).
@@ -153,7 +192,7 @@ public:
     // anything otherwise.  Null without storage.
     static void* TakeBlock(bool* zeroed) noexcept;
     static void GiveBlock(void* block) noexcept;
-    // A zeroed block of `bytes` (a multiple of kLargeAlign) aligned to
+    // A zeroed block of `bytes` (a multiple of the page size) aligned to
     // kLargeAlign, for a name index's largest tables: mapped on its own and
     // backed by huge pages where the system grants them, so that lookups
     // spread over many megabytes do not miss the TLB on every field.  Null
@@ -186,6 +225,7 @@ private:
         uint32_t live;     // blocks not yet freed
         bool current;      // an arena still allocates from it
         bool shared;       // belongs to the process-wide arena
+        bool windowed;     // fresh, and used in its first page only so far (OpenWindow)
         std::size_t size;  // bytes of the slab's own allocation
     };
     void* AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept;
@@ -198,6 +238,7 @@ private:
     void* AllocateLocked(std::size_t bytes) noexcept;
     void* AllocateRoomLocked(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept;
     Slab* FreshSlab(std::size_t bytes) noexcept;
+    static bool OpenWindow(Slab* slab) noexcept;
     static void FreeLocked(Slab* slab, void* block) noexcept;
     static void* NewSlab(std::size_t size, bool* zeroed = nullptr) noexcept;
     static void DeleteSlab(Slab* slab) noexcept;

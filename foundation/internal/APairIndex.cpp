@@ -1,6 +1,8 @@
 // APairIndex: open-addressing table of the first pair item of each name,
-// probed by triangular steps, kept at most three quarters full.
+// probed by triangular steps, kept at most three quarters full, with the
+// directory of the memory regions its slots point into.
 #include "foundation/internal/APairIndex.h"
+#include "foundation/internal/APairHash.h"
 
 #include <sys/random.h>
 #include <unistd.h>
@@ -8,25 +10,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <typeinfo>
 
 namespace detail {
 
 namespace {
-
-// The hash is keyed: names that a client computes to fall into one run of
-// probes (hash flooding) need the key, which is drawn from the kernel's
-// random source once per process and never leaves it.  The mix is the
-// multiply-and-fold of wyhash, the construction that Go's runtime maps also
-// key per process for the same reason.  SipHash-1-3 would be the stronger
-// choice, but on the short names of a form it does not fit the reader's
-// budget: bench/request/measure.sh (1 MiB of distinct fields) counts 36.4
-// instructions a body byte with the old unkeyed hash, 37.6 with this one and
-// 44.7 with SipHash-1-3.
-struct HashKey {
-    uint64_t seed;
-    uint64_t first;
-    uint64_t second;
-};
 
 HashKey DrawKey() {
     uint64_t words[3] = {};
@@ -54,93 +42,59 @@ HashKey DrawKey() {
     return HashKey{words[0], words[1] | 0x8000000000000001ull, words[2] | 0x8000000000000001ull};
 }
 
-const HashKey& Key() {
-    static const HashKey key = DrawKey();
-    return key;
-}
-
-inline uint64_t Fold(uint64_t a, uint64_t b) {
-    __uint128_t product = static_cast<__uint128_t>(a) * b;
-    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
-}
-
-inline uint64_t Read8(const char* p) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    return word;
-}
-
-inline uint64_t Read4(const char* p) {
-    uint32_t word;
-    std::memcpy(&word, p, 4);
-    return word;
+// Draws the key once; afterwards drawnHashKey holds it.
+inline __attribute__((always_inline)) const HashKey& Key() {
+    static const bool drawn = (drawnHashKey = DrawKey(), true);
+    (void)drawn;
+    return drawnHashKey;
 }
 
 }  // namespace
 
-uint64_t APairIndex::Hash(const char* name, std::size_t length) {
-    const HashKey& key = Key();
-    const char* p = name;
-    uint64_t seed = key.seed;
-    uint64_t a;
-    uint64_t b;
-    if (length <= 16) {
-        if (length >= 4) {
-            std::size_t middle = (length >> 3) << 2;
-            a = (Read4(p) << 32) | Read4(p + middle);
-            b = (Read4(p + length - 4) << 32) | Read4(p + length - 4 - middle);
-        } else if (length > 0) {
-            a = (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
-                (uint64_t{static_cast<unsigned char>(p[length >> 1])} << 8) |
-                static_cast<unsigned char>(p[length - 1]);
-            b = 0;
-        } else {
-            a = b = 0;
-        }
-    } else {
-        std::size_t left = length;
-        while (left > 16) {
-            seed = Fold(Read8(p) ^ key.first, Read8(p + 8) ^ seed);
-            p += 16;
-            left -= 16;
-        }
-        a = Read8(p + left - 16);
-        b = Read8(p + left - 8);
-    }
-    __uint128_t product = static_cast<__uint128_t>(a ^ key.first) * (b ^ seed);
-    return Fold(static_cast<uint64_t>(product) ^ key.seed ^ length,
-                static_cast<uint64_t>(product >> 64) ^ key.second);
-}
+uint64_t APairIndex::Hash(const char* name, std::size_t length) { return HashName(Key(), name, length); }
 
 APairIndex::APairIndex() : renames_(APairItem::Renames()) {}
 
-APairIndex::~APairIndex() { Release(); }
+APairIndex::~APairIndex() {
+    Release();
+    if (regions_ != inlineRegions_) std::free(regions_);
+    std::free(regionLookup_);
+}
 
-void APairIndex::FreeTable(uintptr_t** segments, uint32_t count) {
-    if (segments == nullptr) return;
+// Tables up to a slab's size come from the heap or the arena's supply
+// (warm pages that go back to the items); larger ones are mapped on their
+// own, so that a freed table goes back to the system instead of staying
+// resident.
+uint32_t* APairIndex::NewTable(uint32_t count) {
+    std::size_t bytes = std::size_t{count} * sizeof(uint32_t);
+    if (count < kBlockSlots) return static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
+    if (bytes <= APairArena::kSlabSize) {
+        bool zeroed;
+        auto* table = static_cast<uint32_t*>(APairArena::TakeBlock(&zeroed));
+        if (table != nullptr && !zeroed) std::memset(table, 0, APairArena::kSlabSize);
+        return table;
+    }
+    return static_cast<uint32_t*>(APairArena::TakeLarge(bytes));
+}
+
+void APairIndex::FreeTable(uint32_t* table, uint32_t count) {
+    if (table == nullptr) return;
+    std::size_t bytes = std::size_t{count} * sizeof(uint32_t);
     if (count < kBlockSlots) {
-        std::free(segments[0]);
-        return;
-    }
-    if (count <= kSegmentSlots) {
-        APairArena::GiveBlock(segments[0]);
-        return;
-    }
-    if (count >= kLargeSlots) {
-        APairArena::GiveLarge(segments[0], std::size_t{count} * sizeof(uintptr_t));
+        std::free(table);
+    } else if (bytes <= APairArena::kSlabSize) {
+        APairArena::GiveBlock(table);
     } else {
-        for (uint32_t k = 0; k < count / kSegmentSlots; ++k) APairArena::GiveBlock(segments[k]);
+        APairArena::GiveLarge(table, bytes);
     }
-    std::free(segments);
 }
 
 void APairIndex::Release() {
-    FreeTable(segments_, mask_ + 1);
-    segments_ = nullptr;
-    single_ = nullptr;
+    FreeTable(table_, mask_ + 1);
+    table_ = nullptr;
     mask_ = 0;
     shift_ = 63;
-    tagShift_ = TagShift(1);
+    tableBits_ = 1;
     used_ = 0;
     limit_ = 0;
     missSlot_ = kNoSlot;
@@ -149,165 +103,289 @@ void APairIndex::Release() {
 void APairIndex::Clear() {
     Release();
     tail_ = nullptr;
-    stopped_ = false;
+    off_ = false;
     failed_ = false;
     renames_ = APairItem::Renames();
+    // The regions are numbered afresh, so that a list used again and again
+    // does not fill its directory with regions it no longer has.
+    regionCount_ = 0;
+    lastRegion_ = 1;
+    if (regionLookup_ != nullptr)
+        std::memset(regionLookup_, 0, (std::size_t{2} << regionBits_) * sizeof(uint32_t));
 }
 
-bool APairIndex::Grow() {
-    uint32_t oldCount = segments_ != nullptr ? mask_ + 1 : 0;
+void APairIndex::Stop(bool failed) {
+    Release();
+    off_ = true;
+    failed_ = failed;
+}
+
+uint32_t APairIndex::PlaceSlow(const APairItem* item) {
+    auto at = reinterpret_cast<uintptr_t>(item);
+    if ((at & 7) != 0) return 0;
+    uintptr_t region = at & ~(kRegionSize - 1);
+    // The directory's lookup table: twice as many entries as regions, a
+    // power of two, each the region's number + 1.
+    uint32_t lookupMask = (2u << regionBits_) - 1;
+    auto start = static_cast<uint32_t>(((region >> (kOffsetBits + 3)) * 0x9E3779B97F4A7C15ull) >> 40);
+    uint32_t i = start & lookupMask;
+    uint32_t number = 0;
+    if (regionLookup_ != nullptr) {
+        for (; regionLookup_[i] != 0; i = (i + 1) & lookupMask) {
+            if (regions_[regionLookup_[i] - 1] == region) {
+                number = regionLookup_[i];
+                break;
+            }
+        }
+    } else {
+        // The few regions of the object's own room, looked through.
+        for (uint32_t n = 0; n < regionCount_; ++n) {
+            if (regions_[n] == region) number = n + 1;
+        }
+    }
+    if (number == 0) {
+        if (regionCount_ == (1u << regionBits_)) {
+            if (!WidenPlaces()) return 0;
+            return PlaceSlow(item);
+        }
+        regions_[regionCount_] = region;
+        number = ++regionCount_;
+        if (regionLookup_ != nullptr) regionLookup_[i] = number;
+    }
+    lastRegion_ = region;
+    lastRegionPlace_ = (number - 1) << kOffsetBits;
+    return lastRegionPlace_ | static_cast<uint32_t>((at & (kRegionSize - 1)) >> 3);
+}
+
+// Room for twice the regions: the places take one more bit, so every slot
+// gives up the lowest of its hash bits (a region number below the old count
+// has that bit clear).
+bool APairIndex::WidenPlaces() {
+    bool inlined = regions_ == inlineRegions_;
+    int bits = inlined ? kFirstRegionBits : regionBits_ + 1;
+    if (bits > kMaxRegionBits) return false;
+    auto* regions = static_cast<uintptr_t*>(inlined ? std::malloc(sizeof(uintptr_t) << bits)
+                                                    : std::realloc(regions_, sizeof(uintptr_t) << bits));
+    if (regions == nullptr) return false;
+    if (inlined) std::memcpy(regions, inlineRegions_, sizeof inlineRegions_);
+    regions_ = regions;
+    auto* lookup = static_cast<uint32_t*>(std::calloc(std::size_t{2} << bits, sizeof(uint32_t)));
+    if (lookup == nullptr) return false;
+    std::free(regionLookup_);
+    regionLookup_ = lookup;
+    uint32_t lookupMask = (2u << bits) - 1;
+    for (uint32_t n = 0; n < regionCount_; ++n) {
+        auto start =
+            static_cast<uint32_t>(((regions_[n] >> (kOffsetBits + 3)) * 0x9E3779B97F4A7C15ull) >> 40);
+        uint32_t i = start & lookupMask;
+        while (regionLookup_[i] != 0) i = (i + 1) & lookupMask;
+        regionLookup_[i] = n + 1;
+    }
+    int oldPlaceBits = kOffsetBits + regionBits_;
+    regionBits_ = bits;
+    uint32_t newTagMask = PlaceBits() >= 32 ? 0 : ~((1u << PlaceBits()) - 1);
+    if (table_ != nullptr && oldPlaceBits < PlaceBits()) {
+        for (uint32_t i = 0; i <= mask_; ++i) {
+            if (table_[i] != 0) table_[i] &= newTagMask | ((1u << oldPlaceBits) - 1);
+        }
+    }
+    tagMask_ = newTagMask;
+    lastRegion_ = 1;
+    return true;
+}
+
+bool APairIndex::Grow(APairItem* pending, uint64_t hash) {
+    uint32_t oldCount = table_ != nullptr ? mask_ + 1 : 0;
     if (oldCount >= (1u << 30)) return false;
     uint32_t count = oldCount != 0 ? oldCount * 2 : 16;
+    uint32_t* table = NewTable(count);
+    if (table == nullptr) return false;
+    uint32_t* old = table_;
     int bits = __builtin_ctz(count);
-    // The new table: a heap block while it is small, one block of the
-    // arena's supply while it fits one (a freed heap block would stay
-    // resident with nothing to reuse it, where a freed slab takes items),
-    // else segments.
-    uintptr_t* single = nullptr;
-    uintptr_t** segments = &single;
-    if (count < kBlockSlots) {
-        single = static_cast<uintptr_t*>(std::calloc(count, sizeof(uintptr_t)));
-        if (single == nullptr) return false;
-    } else if (count <= kSegmentSlots) {
-        bool zeroed;
-        single = static_cast<uintptr_t*>(APairArena::TakeBlock(&zeroed));
-        if (single == nullptr) return false;
-        if (!zeroed) std::memset(single, 0, count * sizeof(uintptr_t));
-    } else {
-        uint32_t n = count / kSegmentSlots;
-        segments = static_cast<uintptr_t**>(std::malloc(n * sizeof(uintptr_t*)));
-        if (segments == nullptr) return false;
-        if (count >= kLargeSlots) {
-            auto* table =
-                static_cast<uintptr_t*>(APairArena::TakeLarge(std::size_t{count} * sizeof(uintptr_t)));
-            if (table == nullptr) {
-                std::free(segments);
-                return false;
-            }
-            for (uint32_t k = 0; k < n; ++k) segments[k] = table + std::size_t{k} * kSegmentSlots;
-        }
-        for (uint32_t k = 0; k < n && count < kLargeSlots; ++k) {
-            bool zeroed;
-            segments[k] = static_cast<uintptr_t*>(APairArena::TakeBlock(&zeroed));
-            if (segments[k] == nullptr) {
-                while (k > 0) APairArena::GiveBlock(segments[--k]);
-                std::free(segments);
-                return false;
-            }
-            if (!zeroed) std::memset(segments[k], 0, APairArena::kSlabSize);
-        }
-    }
-    uint32_t mask = count - 1;
-    uint32_t shift = static_cast<uint32_t>(64 - bits);
-    uint32_t tagShift = TagShift(bits);
-    if (bits <= kStoredBits) {
-        // The old slots, a segment at a time: their stored bits give the new
-        // home.
-        for (uint32_t first = 0; first < oldCount; first += kSegmentSlots) {
-            const uintptr_t* old = segments_[first >> kSegmentBits];
-            uint32_t end = oldCount - first < kSegmentSlots ? oldCount - first : kSegmentSlots;
-            for (uint32_t j = 0; j < end; ++j) {
-                uintptr_t slot = old[j];
-                if (slot == 0) continue;
-                Place(segments, mask, static_cast<uint32_t>(StoredOf(slot) >> (kStoredBits - bits)), slot);
-            }
-        }
-    }
-    FreeTable(segments_, oldCount);
-    if (count <= kSegmentSlots) {
-        single_ = single;
-        segments_ = &single_;
-    } else {
-        single_ = nullptr;
-        segments_ = segments;
-    }
-    mask_ = mask;
-    shift_ = shift;
-    tagShift_ = tagShift;
+    table_ = table;
+    mask_ = count - 1;
+    shift_ = static_cast<uint32_t>(64 - bits);
+    tableBits_ = static_cast<uint32_t>(bits);
     limit_ = count / 4 * 3;  // at most three quarters full
     missSlot_ = kNoSlot;
-    if (bits > kStoredBits) {
-        // The names indexed so far, again, from the list: in list order the
-        // items (and their names beside them) are read through memory in
-        // order, where the old table's order would read them at random.
-        // The first item of each name is the one that goes in.  (Bench:
-        // hostile_bench BM_LargeBody, 64 MiB against 4 MiB per byte.)
-        used_ = 0;
-        // The home slot of each name is fetched while the next names are
-        // hashed: a table this large is far from the cache, and a rehash
-        // that waits for every slot in turn costs most of the reading of a
-        // large body (hostile_bench BM_LargeBody/64).
-        struct Pending {
-            APairItem* item;
-            std::size_t length;
-            uint64_t hash;
-        };
-        constexpr uint32_t kAhead = 16;
-        Pending ring[kAhead];
-        uint32_t head = 0;
-        uint32_t queued = 0;
-        // In list order, so the first item of each name goes in.
-        auto settleOldest = [&] {
-            const Pending& p = ring[head];
-            head = (head + 1) % kAhead;
-            --queued;
-            if (Find(p.item->text_, p.length, p.hash) != nullptr) return;
-            Place(segments_, mask_, Home(p.hash),
-                  reinterpret_cast<uintptr_t>(p.item) | TagOf(p.hash, tagShift_));
+    if (count <= kTableOrderSlots) {
+        // The old slots in table order: fewer steps than the list's walk,
+        // and the items they lead to are near the cache at this size
+        // (bench/request/measure.sh, 1 MiB of fields: see bench/README.md).
+        RefillFrom(old, oldCount);
+        FreeTable(old, oldCount);
+        if (pending != nullptr && !off_) {
+            Put(table_, mask_, Home(hash), PlaceOf(pending) | TagOf(hash));
             ++used_;
-        };
-        for (ADataItem* node = tail_ != nullptr ? first_ : nullptr; node != nullptr; node = node->next) {
-            APairItem* item = APairItem::From(node);
-            if (item == nullptr) break;
-            if (const char* name = item->name()) {
-                std::size_t length = std::strlen(name);
-                uint64_t hash = Hash(name, length);
-                __builtin_prefetch(&At(segments_, Home(hash)));
-                if (queued == kAhead) settleOldest();
-                ring[(head + queued) % kAhead] = Pending{item, length, hash};
-                ++queued;
-            }
-            if (node == tail_) break;
         }
-        while (queued > 0) settleOldest();
-        missSlot_ = kNoSlot;
+    } else {
+        FreeTable(old, oldCount);
+        Refill();  // the walk reaches the pending item, the list's tail
     }
     return true;
 }
 
-void APairIndex::InsertSlow(APairItem* item, uint64_t hash) {
-    auto pointer = reinterpret_cast<uintptr_t>(item);
-    if ((pointer & kTagMask) != 0 || !Grow()) {  // a pointer that cannot carry a tag, or no storage
-        Release();
-        failed_ = true;
-        return;
+// The hash of an indexed item's name, good in its top half: the half the
+// item keeps, or, for texts of their own, the name hashed again.
+inline uint64_t APairIndex::KeptHash(const APairItem* item) {
+    uint32_t stored;
+    if (item->StoredHash(&stored)) return uint64_t{stored} << 32;
+    const char* name = item->Text();
+    uint32_t valueAt = item->valueAt_ & APairItem::kOffsetMask;
+    return Hash(name, valueAt != APairItem::kNoValue ? valueAt - 1 : std::strlen(name));
+}
+
+void APairIndex::RefillFrom(const uint32_t* old, uint32_t oldCount) {
+    // Locals, not members: a store to the table could otherwise alias them.
+    uint32_t* const table = table_;
+    const uint32_t mask = mask_;
+    const uint32_t shift = shift_;
+    const uint32_t bits = tableBits_;
+    const uint32_t tagMask = tagMask_;
+    const uintptr_t* const regions = regions_;
+    uint32_t used = 0;
+    for (uint32_t i = 0; i < oldCount; ++i) {
+        uint32_t slot = old[i];
+        if (slot == 0) continue;
+        uint32_t place = slot & ~tagMask;
+        auto* item = reinterpret_cast<APairItem*>(regions[place >> kOffsetBits] +
+                                                  (uintptr_t{place & ((1u << kOffsetBits) - 1)} << 3));
+        uint32_t stored = static_cast<uint32_t>(KeptHash(item) >> 32);
+        uint32_t home = static_cast<uint32_t>((uint64_t{stored} << 32) >> shift);
+        Put(table, mask, home, place | ((stored << bits) & tagMask));
+        ++used;
     }
-    Place(segments_, mask_, Home(hash), pointer | TagOf(hash, tagShift_));
-    ++used_;
+    used_ = used;
+}
+
+// The first items of their names, again, from the list: in list order the
+// items are read through memory in order, where the old table's order
+// would read them at random.  A slot cannot keep the hash bits that a
+// larger table's homes need; an item with inline texts keeps the top half
+// of its hash, any other has its name hashed again.
+void APairIndex::Refill() {
+    used_ = 0;
+    missSlot_ = kNoSlot;
+    if (tail_ == nullptr) return;
+    // A large table is far from the cache: each home slot is fetched while
+    // the next items are read, and filled kAhead items later
+    // (hostile_bench BM_LargeBody/64).  A smaller one is filled directly.
+    if (mask_ >= (1u << 18)) {
+        RefillWalk<true>();
+    } else {
+        RefillWalk<false>();
+    }
+}
+
+template <bool kFetchAhead>
+void APairIndex::RefillWalk() {
+    struct Pending {
+        uint32_t home;
+        uint32_t slot;
+    };
+    constexpr uint32_t kAhead = 16;
+    Pending ring[kAhead];
+    uint32_t queued = 0;
+    uint32_t* const table = table_;
+    const uint32_t mask = mask_;
+    const ADataItem* const tail = tail_;
+    const uint32_t shift = shift_;
+    const uint32_t bits = tableBits_;
+    uintptr_t region = 1;  // none yet
+    uint32_t regionPlace = 0;
+    uint32_t tagMask = tagMask_;
+    uint32_t used = 0;
+    const std::type_info* knownType = nullptr;  // the dynamic type of the nodes seen last
+    std::ptrdiff_t knownOffset = 0;             // and where their pair item lies
+    for (ADataItem* node = first_; node != nullptr; node = node->next) {
+        // Nodes of one type hold their pair item at one offset: no cast each.
+        APairItem* item;
+        if (&typeid(*node) == knownType) {
+            item = reinterpret_cast<APairItem*>(reinterpret_cast<char*>(node) - knownOffset);
+        } else {
+            item = APairItem::From(node);
+            if (item == nullptr) break;
+            knownType = &typeid(*node);
+            knownOffset = reinterpret_cast<char*>(node) - reinterpret_cast<char*>(item);
+        }
+        if ((item->valueAt_ & APairItem::kFirstBit) != 0) {
+            uint64_t hash = KeptHash(item);
+            // The item's place: its region is mostly the one before.
+            auto at = reinterpret_cast<uintptr_t>(item);
+            uint32_t place;
+            if ((at & ~(kRegionSize - 1)) == region) {
+                place = regionPlace | static_cast<uint32_t>((at & (kRegionSize - 1)) >> 3);
+            } else {
+                uint32_t oldTagMask = tagMask;
+                place = PlaceSlow(item);
+                if (place == 0) {
+                    Stop(true);
+                    return;
+                }
+                region = lastRegion_;
+                regionPlace = lastRegionPlace_;
+                tagMask = tagMask_;
+                if (kFetchAhead && oldTagMask != tagMask) {
+                    // The places took bits from the hash bits: of the waiting slots too.
+                    for (Pending& p : ring) p.slot &= ~(oldTagMask & ~tagMask);
+                }
+            }
+            uint32_t home = static_cast<uint32_t>(hash >> shift);
+            uint32_t slot = place | ((static_cast<uint32_t>(hash >> 32) << bits) & tagMask);
+            ++used;
+            if constexpr (kFetchAhead) {
+                __builtin_prefetch(&table[home]);
+                if (queued == kAhead) {
+                    const Pending& p = ring[used % kAhead];  // the oldest
+                    Put(table, mask, p.home, p.slot);
+                    --queued;
+                }
+                ring[used % kAhead] = Pending{home, slot};
+                ++queued;
+            } else {
+                Put(table, mask, home, slot);
+            }
+        }
+        if (node == tail) break;
+    }
+    for (; queued > 0; --queued) {
+        const Pending& p = ring[(used - queued + 1) % kAhead];
+        Put(table, mask, p.home, p.slot);
+    }
+    used_ = used;
+}
+
+void APairIndex::InsertSlow(APairItem* item, uint64_t hash) {
+    // The item is the tail and marked first of its name: a grown table
+    // takes it.
+    if (PlaceOf(item) == 0 || !Grow(item, hash)) Stop(true);  // no place for the item, or no storage
 }
 
 void APairIndex::Index(APairItem* item) {
-    item->valueAt_ |= APairItem::kIndexedBit;
+    item->valueAt_ = (item->valueAt_ & ~APairItem::kFirstBit) | APairItem::kIndexedBit;
     const char* name = item->name();
     if (name == nullptr) return;  // matches no key
     std::size_t length = std::strlen(name);
     uint64_t hash = Hash(name, length);
-    if (Find(name, length, hash) == nullptr) Insert(item, hash);
+    if (Find(name, length, hash) != nullptr) return;
+    item->valueAt_ |= APairItem::kFirstBit;
+    item->KeepHash(hash);
+    Insert(item, hash);
 }
 
 void APairIndex::CatchUpWalk(ADataItem* first) {
     if (renames_ != APairItem::Renames()) Clear();
-    if (stopped_ || failed_) return;
+    if (off_) return;
     first_ = first;
     for (ADataItem* node = tail_ != nullptr ? tail_->next : first; node != nullptr; node = node->next) {
         APairItem* item = APairItem::From(node);
         if (item == nullptr) {
-            stopped_ = true;  // a walk ends here; later nodes are never found
+            Stop(false);  // a walk ends here; later nodes are never found
             return;
         }
-        Index(item);
-        if (failed_) return;
         tail_ = node;
+        Index(item);
+        if (off_) return;
     }
 }
 

@@ -2,11 +2,12 @@
 // that maps a name to the first pair item of that name.  A detail of the
 // pair list (namespace detail): nothing outside foundation/ uses it.
 //
-// A table of more than one slab's worth of slots is kept in slab-sized
-// segments from the pair arena's supply, so a large table is made of pages
-// that the process already has (those of dead lists and of the smaller
-// tables before it) rather than of fresh ones, and gives them back for the
-// items that follow.
+// A slot is 32 bits: an item's place (which 64 KB region of memory it lies
+// in, by the region's number in a small directory, and its offset in the
+// region at an 8-byte grain) and, in the bits the place leaves, hash bits of
+// the name, so that most probes settle without touching the item.  A table
+// of 64-bit pointers would take twice the memory for the same names
+// (bench/request/measure.sh, 1 MiB of fields: the index 1,024 -> 512 KiB).
 //
 // The list indexes the items it appends itself; nodes linked by other means
 // (a plain AList::Append) are picked up on the next lookup, in list order, so
@@ -21,6 +22,7 @@
 #include <cstring>
 
 #include "foundation/APairItem.h"
+#include "foundation/internal/APairHash.h"
 
 namespace detail {
 
@@ -34,7 +36,7 @@ public:
     // Brings the index up to date with the chain that starts at first.
     void CatchUp(ADataItem* first) {
         if (renames_ == APairItem::Renames() &&
-            (stopped_ || failed_ || (tail_ != nullptr ? tail_->next == nullptr : first == nullptr))) {
+            (off_ || (tail_ != nullptr ? tail_->next == nullptr : first == nullptr))) {
             return;
         }
         CatchUpWalk(first);
@@ -44,21 +46,21 @@ public:
     // A miss remembers the free slot it ended on: the append that usually
     // follows puts the new name there without probing again.
     APairItem* Find(const char* name, std::size_t length, uint64_t hash) const {
-        if (segments_ == nullptr) return nullptr;
-        uintptr_t tag = TagOf(hash, tagShift_);
+        if (table_ == nullptr) return nullptr;
+        uint32_t tag = TagOf(hash);
         uint32_t step = 0;
         for (uint32_t i = Home(hash);; i = (i + ++step) & mask_) {
-            uintptr_t slot = At(segments_, i);
+            uint32_t slot = table_[i];
             if (slot == 0) {
                 missHash_ = hash;
                 missSlot_ = i;
                 return nullptr;
             }
-            if ((slot & kTagMask) == tag) {
-                const char* itemName = ItemOf(slot)->text_;  // indexed items have names
+            if ((slot & tagMask_) == tag) {
+                APairItem* item = ItemOf(slot);
+                const char* itemName = item->Text();  // indexed items have names
                 // strncmp stops at the end of a shorter item name.
-                if (std::strncmp(itemName, name, length) == 0 && itemName[length] == '\0')
-                    return ItemOf(slot);
+                if (std::strncmp(itemName, name, length) == 0 && itemName[length] == '\0') return item;
             }
         }
     }
@@ -69,11 +71,58 @@ public:
     // first: the list's first node.
     void Appended(ADataItem* first, const ADataItem* before, APairItem* item, uint64_t hash,
                   bool firstOfName) {
-        if (stopped_ || failed_ || before != tail_ || renames_ != APairItem::Renames()) return;
+        if (off_ || before != tail_ || renames_ != APairItem::Renames()) return;
         first_ = first;
-        item->valueAt_ |= APairItem::kIndexedBit;
-        if (firstOfName) Insert(item, hash);
         tail_ = item;
+        if (!firstOfName) {
+            item->valueAt_ = (item->valueAt_ & ~APairItem::kFirstBit) | APairItem::kIndexedBit;
+            return;
+        }
+        item->valueAt_ |= APairItem::kIndexedBit | APairItem::kFirstBit;
+        item->KeepHash(hash);
+        Insert(item, hash);
+    }
+
+    // The readers' fast path.  InStep: the index is in step with the list
+    // (whose last node is `last`) and has room for one more name.
+    // FreeSlotFor: the free slot where the first item of this name goes,
+    // or kNoSlot when an item has the name (then the general path is
+    // taken).  HashDrawn: Hash, for an index in step (the key is drawn).
+    static constexpr uint32_t kNoSlot = ~uint32_t{0};
+    bool InStep(const ADataItem* last) const {
+        // A stopped index has no table, so no room (limit_ 0).
+        return tail_ == last && last != nullptr && last->next == nullptr && used_ < limit_ &&
+               renames_ == APairItem::Renames();
+    }
+    static uint64_t HashDrawn(const char* name, std::size_t length) {
+        return HashName(drawnHashKey, name, length);
+    }
+    uint32_t FreeSlotFor(const char* name, std::size_t length, uint64_t hash, uint32_t* tagOut) const {
+        uint32_t tag = TagOf(hash);
+        *tagOut = tag;
+        uint32_t step = 0;
+        for (uint32_t i = Home(hash);; i = (i + ++step) & mask_) {
+            uint32_t slot = table_[i];
+            if (slot == 0) return i;
+            if ((slot & tagMask_) == tag) {
+                const char* itemName = ItemOf(slot)->Text();
+                if (std::strncmp(itemName, name, length) == 0 && itemName[length] == '\0') return kNoSlot;
+            }
+        }
+    }
+    // Records item, just appended as the first of its name, in the slot
+    // FreeSlotFor gave with its tag.
+    void CommitFresh(uint32_t at, APairItem* item, uint64_t hash, uint32_t tag) {
+        tail_ = item;
+        item->valueAt_ |= APairItem::kIndexedBit | APairItem::kFirstBit;
+        item->KeepHash(hash);
+        uint32_t place = PlaceOf(item);
+        if (place == 0) {
+            Stop(true);
+            return;
+        }
+        table_[at] = place | (tag & tagMask_);  // PlaceOf may have moved the split
+        ++used_;
     }
 
     // Forgets everything (after nodes were destroyed).
@@ -84,55 +133,48 @@ public:
     static uint64_t Hash(const char* name, std::size_t length);
 
 private:
-    // On 64-bit machines a slot keeps, beside the item pointer, 20 bits of
-    // the name's hash: in the pointer's unused top bits (17 on x86-64,
-    // whose user addresses stay below 2^47; 16 elsewhere) and in its three
-    // alignment bits (items come at least 8-aligned from their arena).  Most
-    // probes settle on them without touching the item.  Up to 2^20 slots they
-    // are the hash's top bits, which hold the home slot too, so the table
-    // grows without hashing names again; past that they are the 20 bits below
-    // the home slot's, so that names of one home rarely share them, and the
-    // table grows by walking the list (in order, so through memory in order)
-    // and hashing the names again.  A pointer that cannot carry the bits
-    // turns the index off (the list walks instead).
-    static constexpr bool kTagged = sizeof(uintptr_t) == 8;
-#if defined(__x86_64__)
-    static constexpr int kHighBits = 17;
-#else
-    static constexpr int kHighBits = 16;
-#endif
-    static constexpr int kLowBits = 3;
-    static constexpr int kPointerBits = 64 - kHighBits;
-    static constexpr int kStoredBits = kTagged ? kHighBits + kLowBits : 0;
-    static constexpr uintptr_t kTagMask =
-        kTagged ? ~((uintptr_t{1} << (kPointerBits & 63)) - 1) | ((uintptr_t{1} << kLowBits) - 1) : 0;
+    // A slot: the item's place in its low PlaceBits() bits (the region's
+    // number above 13 bits of offset), hash bits above.  The hash bits are
+    // those just below the home slot's in the hash's top half, at the same
+    // positions whatever the split: slot bit k is bit k - tableBits of that
+    // half, so that names of one home rarely share them, and a directory
+    // that outgrows its bits only clears one bit of each slot.
+    static constexpr int kOffsetBits = 13;  // 64 KB regions at an 8-byte grain
+    static constexpr uintptr_t kRegionSize = uintptr_t{1} << (kOffsetBits + 3);
+    static constexpr int kMaxRegionBits = 32 - kOffsetBits;
+    // A directory holds two regions in the index itself (a small list
+    // allocates nothing for it: Kovo's GET, bench/kovo/measure.sh), then
+    // room for 128 (8 MB of items), so that only large lists widen further.
+    static constexpr int kInlineRegionBits = 1;
+    static constexpr int kFirstRegionBits = 7;
 
-    // The hash bits a slot stores start this far up in the hash.
-    static uint32_t TagShift(int bits) {
-        return static_cast<uint32_t>(bits <= kStoredBits ? 64 - kStoredBits : 64 - bits - kStoredBits);
+    // From the top half of the hash only, which is what an item keeps.
+    uint32_t TagOf(uint64_t hash) const {
+        return (static_cast<uint32_t>(hash >> 32) << tableBits_) & tagMask_;
     }
-    static uintptr_t TagOf(uint64_t hash, uint32_t tagShift) {
-        if (!kTagged) return 0;
-        uint64_t high = (hash >> (tagShift & 63)) & ((uint64_t{1} << kStoredBits) - 1);
-        return static_cast<uintptr_t>(((high >> kLowBits) << (kPointerBits & 63)) |
-                                      (high & ((1u << kLowBits) - 1)));
-    }
-    // The stored hash bits of a slot, as TagOf took them.
-    static uint64_t StoredOf(uintptr_t slot) {
-        return ((static_cast<uint64_t>(slot) >> (kPointerBits & 63)) << kLowBits) |
-               (slot & ((1u << kLowBits) - 1));
-    }
-    static APairItem* ItemOf(uintptr_t slot) { return reinterpret_cast<APairItem*>(slot & ~kTagMask); }
     uint32_t Home(uint64_t hash) const { return static_cast<uint32_t>(hash >> shift_); }
-
+    APairItem* ItemOf(uint32_t slot) const {
+        uint32_t place = slot & ~tagMask_;
+        return reinterpret_cast<APairItem*>(regions_[place >> kOffsetBits] +
+                                            (uintptr_t{place & ((1u << kOffsetBits) - 1)} << 3));
+    }
+    // The place of item (never 0), or 0 when it has none: an item that is
+    // not 8-aligned, or no room for its region in the directory.
+    uint32_t PlaceOf(const APairItem* item) {
+        auto at = reinterpret_cast<uintptr_t>(item);
+        if ((at & ~(kRegionSize - 1)) != lastRegion_ || (at & 7) != 0) return PlaceSlow(item);
+        return lastRegionPlace_ | static_cast<uint32_t>((at & (kRegionSize - 1)) >> 3);
+    }
+    int PlaceBits() const { return kOffsetBits + regionBits_; }
+    // Puts item, the tail and the first of its name, into the table.
     void Insert(APairItem* item, uint64_t hash) {
-        auto pointer = reinterpret_cast<uintptr_t>(item);
-        if ((pointer & kTagMask) == 0 && used_ < limit_) {
-            uintptr_t slot = pointer | TagOf(hash, tagShift_);
+        uint32_t place = PlaceOf(item);
+        if (place != 0 && used_ < limit_) {
+            uint32_t slot = place | TagOf(hash);  // after PlaceOf, which may move the split
             if (missSlot_ != kNoSlot && missHash_ == hash) {
-                At(segments_, missSlot_) = slot;
+                table_[missSlot_] = slot;
             } else {
-                Place(segments_, mask_, Home(hash), slot);
+                Put(table_, mask_, Home(hash), slot);
             }
             missSlot_ = kNoSlot;
             ++used_;
@@ -140,51 +182,64 @@ private:
         }
         InsertSlow(item, hash);
     }
-    // Slot i of a table given by its segments.
-    static uintptr_t& At(uintptr_t* const* segments, uint32_t i) {
-        return segments[i >> kSegmentBits][i & (kSegmentSlots - 1)];
-    }
-    static void Place(uintptr_t* const* segments, uint32_t mask, uint32_t home, uintptr_t slot) {
+    static void Put(uint32_t* table, uint32_t mask, uint32_t home, uint32_t slot) {
         uint32_t step = 0;
         uint32_t i = home;
-        while (At(segments, i) != 0) i = (i + ++step) & mask;
-        At(segments, i) = slot;
+        while (table[i] != 0) i = (i + ++step) & mask;
+        table[i] = slot;
     }
 
+    uint32_t PlaceSlow(const APairItem* item);
+    bool WidenPlaces();
     void InsertSlow(APairItem* item, uint64_t hash);
     void CatchUpWalk(ADataItem* first);
     void Index(APairItem* item);
-    bool Grow();
+    bool Grow(APairItem* pending, uint64_t hash);
+    void RefillFrom(const uint32_t* old, uint32_t oldCount);
+    static uint64_t KeptHash(const APairItem* item);
+    void Refill();
+    template <bool kFetchAhead>
+    void RefillWalk();
     void Release();
-    static void FreeTable(uintptr_t** segments, uint32_t count);
+    void Stop(bool failed);
+    static uint32_t* NewTable(uint32_t count);
+    static void FreeTable(uint32_t* table, uint32_t count);
 
-    static constexpr uint32_t kNoSlot = ~uint32_t{0};
-    static constexpr uint32_t kSegmentSlots = APairArena::kSlabSize / sizeof(uintptr_t);
-    static constexpr int kSegmentBits = __builtin_ctz(kSegmentSlots);
-    // Tables of at least this many slots (8 KB) take a whole block.
+    // Tables up to this many slots (32 KB; their items within a level-2
+    // cache) grow from their old slots, in fewer steps; larger ones from the
+    // list's walk, which reads the items in order where the slots' order
+    // reads them at random: engine_bench BM_ReadPostBody/1048576 3.2-3.3
+    // against 3.8-4.4 ms (measure.sh: 28.1 against 27.4 instructions a byte).
+    static constexpr uint32_t kTableOrderSlots = 1u << 13;
+    // Tables of at least this many slots (4 KB) take a whole block.
     static constexpr uint32_t kBlockSlots = 1024;
-    // Tables of at least this many slots (8 MiB) are one large block cut
-    // into segments (APairArena::TakeLarge).
-    static constexpr uint32_t kLargeSlots = 1u << 20;
-    static_assert(kLargeSlots * sizeof(uintptr_t) % APairArena::kLargeAlign == 0, "whole large blocks");
-    static_assert((kSegmentSlots & (kSegmentSlots - 1)) == 0, "segments of a power of two");
 
-    // The table's segments: &single_ for a table of one segment or less,
-    // otherwise an array of slab-sized blocks.  Null without a table.
-    uintptr_t** segments_ = nullptr;
-    uintptr_t* single_ = nullptr;          // a table of at most kSegmentSlots slots; 0: free
-    uint32_t mask_ = 0;                    // slot count - 1
-    uint32_t shift_ = 63;                  // a hash's home slot is hash >> shift_
-    uint32_t tagShift_ = TagShift(1);      // where the stored hash bits start
-    uint32_t used_ = 0;                    // names held
+    uint32_t* table_ = nullptr;  // null without a table
+    uint32_t mask_ = 0;          // slot count - 1
+    uint32_t shift_ = 63;        // a hash's home slot is hash >> shift_
+    uint32_t tableBits_ = 1;     // log2 of the slot count
+    uint32_t tagMask_ = ~((1u << (kOffsetBits + kInlineRegionBits)) - 1);  // the hash bits of a slot
+    uint32_t used_ = 0;                                                    // names held
     uint32_t limit_ = 0;                   // names the table holds before it grows
     mutable uint32_t missSlot_ = kNoSlot;  // where the last missed lookup ended
     mutable uint64_t missHash_ = 0;        // and for which hash
     uint32_t renames_ = 0;                 // APairItem::Renames() when built
     ADataItem* tail_ = nullptr;            // last node examined
-    ADataItem* first_ = nullptr;           // the list's first node, where a rehash walks from
-    bool stopped_ = false;                 // a node of another type was met
-    bool failed_ = false;                  // no storage for the table
+    ADataItem* first_ = nullptr;           // the list's first node, where a rebuild walks from
+
+    // The directory of regions: the 64 KB-aligned addresses that items lie
+    // in, numbered in the order they were met, up to 2^regionBits_ of them
+    // before the slots' split moves by a bit.
+    uintptr_t inlineRegions_[1u << kInlineRegionBits] = {};
+    uintptr_t* regions_ = inlineRegions_;
+    uint32_t regionCount_ = 0;
+    int regionBits_ = kInlineRegionBits;
+    uintptr_t lastRegion_ = 1;          // the region of the latest place (1: none)
+    uint32_t lastRegionPlace_ = 0;      // its number, shifted into place
+    uint32_t* regionLookup_ = nullptr;  // open addressing: region number + 1 by address
+
+    bool off_ = false;     // stopped or failed: no more indexing
+    bool failed_ = false;  // no storage for the table
 };
 
 }  // namespace detail

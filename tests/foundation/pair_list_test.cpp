@@ -343,6 +343,27 @@ TEST(APairList, ManyNamesKeepOrderAndFirstOfNameRule) {
     EXPECT_EQ(count, 5000 + 715);
 }
 
+TEST(APairIndex, ItemsWithTextsOfTheirOwnAreFoundAfterTheTableGrows) {
+    // A replaced value gives an item a text block of its own, which keeps no
+    // hash for the index: the growths that follow (from the old slots, and
+    // past 2^18 slots from the list) must hash its name again.
+    for (int names : {3000, 250000}) {
+        APairList list;
+        for (int i = 0; i < names; ++i) {
+            std::string name = "k" + std::to_string(i);
+            ASSERT_NE(list.Add(name.c_str(), "a"), nullptr);
+            if (i % 3 == 0) {
+                ASSERT_NE(list.Add(name.c_str(), "b", true), nullptr);
+            }
+        }
+        for (int i = 0; i < names; i += 7) {
+            std::string name = "k" + std::to_string(i);
+            EXPECT_STREQ(list.FindValue(name.c_str()), i % 3 == 0 ? "b" : "a") << names << " " << name;
+        }
+        EXPECT_EQ(list.Length(), names) << names;
+    }
+}
+
 TEST(APairIndex, NamesCraftedAgainstAFixedHashSpreadOverTheTable) {
     // Under the fixed hash every one of these names had the same top 24 bits
     // (one run of probes for all of them); under the keyed hash their top
