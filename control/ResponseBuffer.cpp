@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "control/LockedOutputFile.h"
@@ -47,11 +48,34 @@ void ResponseBuffer::HandOn(const char* data, std::size_t length) {
     }
 }
 
+ResponseBuffer::~ResponseBuffer() {
+    Deliver();
+    std::free(space_);
+}
+
+// Room for `needed` gathered bytes in all (at most kBound), or false when
+// memory is short.
+bool ResponseBuffer::Grow(std::size_t needed) {
+    std::size_t capacity = capacity_ != 0 ? capacity_ : kFirstCapacity;
+    while (capacity < needed) capacity *= 2;
+    if (capacity > kBound) capacity = kBound;
+    const std::size_t used = Used();
+    char* grown = static_cast<char*>(std::realloc(space_, capacity));
+    if (grown == nullptr) return false;
+    space_ = grown;
+    capacity_ = capacity;
+    room = space_ + used;
+    roomEnd = space_ + capacity;
+    return true;
+}
+
 void ResponseBuffer::Put(const char* data, std::size_t length) {
     if (length > static_cast<std::size_t>(roomEnd - room)) {
-        Deliver();
-        if (length >= sizeof space_) {
-            // Gathering would only copy it: pass it on whole, after what came before.
+        if (Used() + length > kBound) Deliver();
+        if (length >= kBound || (Used() + length > capacity_ && !Grow(Used() + length))) {
+            // Gathering would only copy it (or there is no memory to gather
+            // it in): pass it on whole, after what came before.
+            Deliver();
             HandOn(data, length);
             return;
         }
@@ -61,7 +85,7 @@ void ResponseBuffer::Put(const char* data, std::size_t length) {
 }
 
 void ResponseBuffer::Deliver() {
-    if (room == space_) return;
+    if (Used() == 0) return;
     HandOn(space_, Used());
     room = space_;
 }
