@@ -15,7 +15,14 @@ namespace {
 // Straight to the descriptor: what the host's stdio holds for standard
 // output goes first, so its own output and ours keep their order.
 int WriteStandardOutput(const char* data, std::size_t count) {
+#ifdef __GLIBC__
+    // Flushed only when glibc's FILE holds bytes (or is wide-oriented, whose
+    // pending text lies elsewhere): the control sets standard output
+    // unbuffered, so fflush is one library function fewer to bind per request (about 600 instructions, bench/README.md).
+    if (stdout->_mode > 0 || stdout->_IO_write_ptr != stdout->_IO_write_base) std::fflush(stdout);
+#else
     std::fflush(stdout);
+#endif
 #ifdef __GLIBC__
     // The descriptor read from glibc's FILE in place (-1 where fileno would
     // fail too): one library function fewer to bind per request (about 550 instructions, bench/README.md).
@@ -60,8 +67,11 @@ bool ResponseBuffer::Grow(std::size_t needed) {
     while (capacity < needed) capacity *= 2;
     if (capacity > kBound) capacity = kBound;
     const std::size_t used = Used();
-    char* grown = static_cast<char*>(std::realloc(space_, capacity));
+    // malloc and a copy, not realloc: one library function fewer to bind per request.
+    char* grown = static_cast<char*>(std::malloc(capacity));
     if (grown == nullptr) return false;
+    if (used != 0) std::memcpy(grown, space_, used);
+    std::free(space_);
     space_ = grown;
     capacity_ = capacity;
     room = space_ + used;
