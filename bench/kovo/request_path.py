@@ -37,6 +37,10 @@ START_FILES = {
     "Zefa.so": ["*crtbeginS.o(.text)"],
 }
 
+# Functions a whole run of each object must show (the last ones a request
+# reaches), or the profile is taken again.
+MARKERS = (("Kovo", "_ZN5CForm6UnloadEv"), ("Zefa.so", "_ZN9CZefaCtrl7EndHtmlEv"))
+
 # A complete-object constructor or destructor is often an alias of the
 # base-object one, whose section holds the code.
 ALIASES = (("C1E", "C2E"), ("C1I", "C2I"), ("D1E", "D2E"), ("D0E", "D2E"))
@@ -106,19 +110,25 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out_dir = sys.argv[2] if len(sys.argv) == 3 else os.path.join(root, "cmake", "request_path")
     kovo = os.path.join(build, "bin", "Kovo")
-    with tempfile.TemporaryDirectory() as work:
-        profile = os.path.join(work, "kovo.cg")
-        subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no", "--callgrind-out-file=" + profile, kovo],
-                       env=CGI_ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        ran = functions_by_object(profile)
+    # Now and then callgrind names no object for most of a run's functions
+    # (the module is unloaded before the profile is written): such a run is
+    # taken again.
+    for attempt in range(5):
+        with tempfile.TemporaryDirectory() as work:
+            profile = os.path.join(work, "kovo.cg")
+            subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no", "--callgrind-out-file=" + profile, kovo],
+                           env=CGI_ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+            ran = functions_by_object(profile)
+        by_object = {}
+        for path, functions in ran.items():
+            by_object.setdefault(os.path.basename(path), set()).update(functions)
+        if all(marker in by_object.get(obj, ()) for obj, marker in MARKERS):
+            break
+    else:
+        sys.exit("request_path.py: five runs of Kovo named too few of its functions")
     os.makedirs(out_dir, exist_ok=True)
     for obj, file_name in (("Kovo", "Kovo.ld"), ("Zefa.so", "Zefa.ld")):
-        names = set()
-        for path, functions in ran.items():
-            if os.path.basename(path) == obj:
-                names |= functions
-        if not names:
-            sys.exit("request_path.py: no function of %s ran" % obj)
+        names = by_object[obj]
         with open(os.path.join(out_dir, file_name), "w") as f:
             f.write(script(obj, names))
         print("%s: %d functions" % (file_name, len(sections(names))))

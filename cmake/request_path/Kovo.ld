@@ -58,8 +58,6 @@ SECTIONS
     *(.text._ZdlPv)
     *(.text._ZdlPvm)
     *(.text._Znwm)
-    *(.text.exit)
-    *(.text.main)
   }
 }
 INSERT BEFORE .text;

@@ -47,8 +47,6 @@ SECTIONS
     *(.text._ZN11COleControl7SetSiteEP12IControlSite)
     *(.text._ZN11COleControlC1Ev)
     *(.text._ZN11COleControlC2Ev)
-    *(.text._ZN11COleControlD1Ev)
-    *(.text._ZN11COleControlD2Ev)
     *(.text._ZN12CModuleState13ObjectCreatedEv)
     *(.text._ZN12CModuleState15ObjectDestroyedEv)
     *(.text._ZN12CModuleState9CanUnloadEv)
