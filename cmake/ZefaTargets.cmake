@@ -129,11 +129,9 @@ endfunction()
 # the program itself at start-up); a module packs its relative relocations
 # and keeps __cxa_pure_virtual, which --gc-sections would otherwise take
 # from the statically linked run time.  The run time's exception storage is
-# ours (cmake/runtime/ExceptionStorage.cpp), without its emergency pool.  REQUEST_PATH names a linker script
-# (cmake/request_path/, written by bench/kovo/request_path.py) that puts the
-# functions a request runs together before the rest of the text.
+# ours (cmake/runtime/ExceptionStorage.cpp), without its emergency pool.
 function(zefa_release_link target)
-  cmake_parse_arguments(R "MODULE" "REQUEST_PATH" "" ${ARGN})
+  cmake_parse_arguments(R "MODULE" "" "" ${ARGN})
   if(ZEFA_SANITIZE OR ZEFA_FUZZ)
     return()
   endif()
@@ -141,12 +139,6 @@ function(zefa_release_link target)
     -Wl,--gc-sections -Wl,-O1 -Wl,--hash-style=gnu -Wl,--as-needed)
   # Thrown exceptions on the heap without the run time's emergency pool (cmake/runtime/ExceptionStorage.cpp).
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/runtime/ExceptionStorage.cpp)
-  if(R_REQUEST_PATH)
-    # The request's code on few text pages: Kovo with Zefa.so 83 -> 80 page faults (bench/README.md, cost per request).
-    set(script ${PROJECT_SOURCE_DIR}/cmake/request_path/${R_REQUEST_PATH})
-    target_link_options(${target} PRIVATE -Wl,-T,${script})
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
-  endif()
   if(R_MODULE)
     target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs -Wl,--undefined=__cxa_pure_virtual)
   else()
@@ -156,10 +148,10 @@ endfunction()
 
 # A CGI program, linked as the deliverables are; INSTALL puts it into bin/.
 function(zefa_cgi_program name)
-  cmake_parse_arguments(P "INSTALL" "REQUEST_PATH" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "INSTALL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
-  zefa_release_link(${name} REQUEST_PATH ${P_REQUEST_PATH})
+  zefa_release_link(${name})
   if(P_INSTALL)
     zefa_install_program(${name})
   endif()
