@@ -128,7 +128,8 @@ endfunction()
 # build), whose run time must be shared.  Programs are not position independent (no relocation of
 # the program itself at start-up); a module packs its relative relocations
 # and keeps __cxa_pure_virtual, which --gc-sections would otherwise take
-# from the statically linked run time.
+# from the statically linked run time.  The run time's exception storage is
+# ours (cmake/runtime/ExceptionStorage.cpp), without its emergency pool.
 function(zefa_release_link target)
   cmake_parse_arguments(R "MODULE" "" "" ${ARGN})
   if(ZEFA_SANITIZE OR ZEFA_FUZZ)
@@ -136,6 +137,8 @@ function(zefa_release_link target)
   endif()
   target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc
     -Wl,--gc-sections -Wl,-O1 -Wl,--hash-style=gnu -Wl,--as-needed)
+  # Thrown exceptions on the heap without the run time's emergency pool (cmake/runtime/ExceptionStorage.cpp).
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/runtime/ExceptionStorage.cpp)
   if(R_MODULE)
     target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs -Wl,--undefined=__cxa_pure_virtual)
   else()

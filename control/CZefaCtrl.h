@@ -97,7 +97,8 @@ public:
     const MessageMap* GetMessageMap() const override { return &messageMap; }
 
 private:
-    static const MemberDesc dispatchMembers[];
+    // The members as written, read at compile time (MemberTable, DispatchTable.h).
+    static const MemberSpec dispatchMembers[];
     static const MessageMapEntry messageEntries[];
 
     // --- style properties (CZefaCtrlStyle.cpp) ---

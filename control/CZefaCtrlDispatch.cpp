@@ -9,7 +9,7 @@
 #include "control/ZefaIds.h"
 #include "platform/automation/DispatchTable.h"
 
-constexpr MemberDesc CZefaCtrl::dispatchMembers[] = {
+constexpr MemberSpec CZefaCtrl::dispatchMembers[] = {
     DispProperty<&CZefaCtrl::GetWebStandardTextColor, &CZefaCtrl::SetWebStandardTextColor>(
         1, "WebStandardTextColor", VT_BSTR),
     DispProperty<&CZefaCtrl::GetWebItalicTextColor, &CZefaCtrl::SetWebItalicTextColor>(
@@ -175,8 +175,14 @@ HRESULT CZefaCtrl::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT
 }
 
 const TypeDesc CZefaCtrl::dispatchType = {
-    TypeKind::Dispatch, "_DZefa",        IID_DZefa, "Dispatch interface for Zefa Control",
-    TYPEFLAG_HIDDEN,    dispatchMembers, {},        &MemberIndexOf<CZefaCtrl::dispatchMembers>::index,
+    TypeKind::Dispatch,
+    "_DZefa",
+    IID_DZefa,
+    "Dispatch interface for Zefa Control",
+    TYPEFLAG_HIDDEN,
+    MemberTable<CZefaCtrl::dispatchMembers>::members,
+    {},
+    &MemberTable<CZefaCtrl::dispatchMembers>::index,
 };
 
 const TypeDesc CZefaCtrl::eventType = {

@@ -18,12 +18,11 @@ class LockedOutputFile;
 class ResponseBuffer final : public AOutputSink {
 public:
     static constexpr std::size_t kBound = 64 * 1024;
+    // What the first write allocates; a page of the sample fits.
+    static constexpr std::size_t kFirstCapacity = 4 * 1024;
 
-    ResponseBuffer() {
-        room = space_;
-        roomEnd = space_ + sizeof space_;
-    }
-    ~ResponseBuffer() { Deliver(); }
+    ResponseBuffer() = default;
+    ~ResponseBuffer();
     ResponseBuffer(const ResponseBuffer&) = delete;
     ResponseBuffer& operator=(const ResponseBuffer&) = delete;
 
@@ -50,12 +49,17 @@ public:
 
 private:
     void HandOn(const char* data, std::size_t length);
-    std::size_t Used() const { return static_cast<std::size_t>(room - space_); }
+    bool Grow(std::size_t needed);
+    std::size_t Used() const { return space_ ? static_cast<std::size_t>(room - space_) : 0; }
 
     LockedOutputFile* target_ = nullptr;  // null: standard output
     bool holding_ = false;
     bool targetFailed_ = false;  // the current target refused a write
     int error_ = 0;
     bool errorInFile_ = false;
-    char space_[kBound];  // gathered bytes up to `room`
+    // Gathered bytes up to `room`, grown as a page needs up to kBound; none
+    // until the first write.  Not a kBound array inside the control: the
+    // 67 KB object spread the heap over more pages (one page fault per request, bench/README.md).
+    char* space_ = nullptr;
+    std::size_t capacity_ = 0;
 };

@@ -66,7 +66,7 @@ public:
         return static_cast<int16_t>(s * 2);
     }
 
-    static constexpr MemberDesc kMembers[] = {
+    static constexpr MemberSpec kSpec[] = {
         DispProperty<&CTarget::GetText, &CTarget::SetText>(1, "Text", VT_BSTR),
         DispProperty<&CTarget::GetNumber, &CTarget::SetNumber>(2, "Number", VT_I4),
         DispProperty<&CTarget::GetFlag, &CTarget::SetFlag>(3, "Flag", VT_BOOL),
@@ -74,6 +74,7 @@ public:
                                   {{"t", VT_BSTR}, {"n", VT_I4}, {"s", VT_I2}, {"b", VT_BOOL}}),
         DispMethod<&CTarget::Twice>(5, "Twice", VT_I2, {{"s", VT_I2}}),
     };
+    static constexpr auto& kMembers = MemberTable<kSpec>::members;
     static const TypeDesc kDesc;
     const TypeDesc& GetDispatchDesc() const override { return kDesc; }
 };

@@ -1,11 +1,12 @@
 // DispatchTable: builds the member table of a CTableDispatch in one place,
 // each entry naming its identifier, name, declared types and handlers:
 //
-//   static constexpr MemberDesc kMembers[] = {
+//   static constexpr MemberSpec kSpec[] = {
 //       DispProperty<&CMyCtrl::GetColor, &CMyCtrl::SetColor>(1, "Color", VT_BSTR),
 //       DispMethod<&CMyCtrl::SetSize>(2, "SetSize", VT_BOOL, {{"width", VT_I4}, {"height", VT_I2}}),
 //       DispMethod<&CMyCtrl::AboutBox>(DISPID_ABOUTBOX, "AboutBox", VT_VOID),
 //   };
+//   static constexpr auto& kMembers = MemberTable<kSpec>::members;   // the MemberDesc table
 //
 // Handlers are member functions of a class derived from CTableDispatch with
 // plain types: const char* for BSTR (null for an absent text), int16_t for
@@ -15,11 +16,13 @@
 // I4 are the same C++ type, so there the declared type decides how the value
 // travels).  A property may name nullptr for a missing getter or setter.
 //
-// The table's index, for the TypeDesc that holds it, is made at compile
-// time as well, so a module binds names without walking the table and
-// builds nothing when it loads:
+// The entries are read at compile time only: MemberTable lays them out as
+// the module holds them (every parameter in one array, each member pointing
+// at its own).  The table's index, for the TypeDesc that holds it, is made
+// at compile time as well, so a module binds names without walking the table
+// and builds nothing when it loads:
 //
-//   constexpr TypeDesc kDesc{..., kMembers, {}, &MemberIndexOf<kMembers>::index};
+//   constexpr TypeDesc kDesc{..., kMembers, {}, &MemberTable<kSpec>::index};
 #pragma once
 
 #include <array>
@@ -144,8 +147,8 @@ consteval DispThunk ThunkOf(VARTYPE result, const ParamDesc* params, std::size_t
 // A readable and writable property: Get takes nothing and returns the value,
 // Put takes the value and returns nothing.
 template <auto Get, auto Put>
-consteval MemberDesc DispProperty(DISPID id, const char* name, VARTYPE type, const char* help = nullptr) {
-    MemberDesc m{};
+consteval MemberSpec DispProperty(DISPID id, const char* name, VARTYPE type, const char* help = nullptr) {
+    MemberSpec m{};
     m.id = id;
     m.kind = MemberKind::Property;
     m.name = name;
@@ -162,9 +165,9 @@ consteval MemberDesc DispProperty(DISPID id, const char* name, VARTYPE type, con
 // A method: Fn takes the parameters in declaration order and returns result
 // (VT_VOID: nothing).
 template <auto Fn>
-consteval MemberDesc DispMethod(DISPID id, const char* name, VARTYPE result,
+consteval MemberSpec DispMethod(DISPID id, const char* name, VARTYPE result,
                                 std::initializer_list<ParamDesc> params = {}, const char* help = nullptr) {
-    MemberDesc m{};
+    MemberSpec m{};
     m.id = id;
     m.kind = MemberKind::Method;
     m.name = name;
@@ -209,4 +212,42 @@ struct MemberIndexOf {
     static constexpr std::array<uint16_t, kSlots> byId =
         Slots([](const MemberDesc& m) { return HashId(m.id); });
     static constexpr MemberIndex index{byName, byId};
+};
+
+// The member table of a module, made at compile time from the entries as
+// written: members of eight words, their parameters in one array after them
+// (152-byte members with the parameters in place spread Zefa's table over
+// five relocated pages, now three: two page faults and about 4,000
+// instructions of the loader fewer per request, bench/README.md).
+template <const auto& Specs>
+struct MemberTable {
+    static constexpr std::size_t kCount = std::size(Specs);
+    static constexpr std::size_t kParams = [] {
+        std::size_t n = 0;
+        for (const MemberSpec& m : Specs) n += static_cast<std::size_t>(m.paramCount);
+        return n;
+    }();
+
+    static constexpr std::array<ParamDesc, kParams> params = [] {
+        std::array<ParamDesc, kParams> all{};
+        std::size_t n = 0;
+        for (const MemberSpec& m : Specs)
+            for (int i = 0; i < m.paramCount; ++i) all[n++] = m.params[i];
+        return all;
+    }();
+
+    static constexpr std::array<MemberDesc, kCount> members = [] {
+        std::array<MemberDesc, kCount> all{};
+        std::size_t n = 0;
+        for (std::size_t k = 0; k < kCount; ++k) {
+            const MemberSpec& m = Specs[k];
+            all[k] = MemberDesc{
+                m.id,   m.kind, m.type, m.paramCount, m.name, m.paramCount ? params.data() + n : nullptr,
+                m.help, m.get,  m.put,  m.call};
+            n += static_cast<std::size_t>(m.paramCount);
+        }
+        return all;
+    }();
+
+    static constexpr const MemberIndex& index = MemberIndexOf<members>::index;
 };

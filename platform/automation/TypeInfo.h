@@ -33,17 +33,36 @@ struct ParamDesc {
 
 enum class MemberKind : uint8_t { Property, Method };
 
+// A member as a module holds it (DispatchTable.h's MemberTable makes the
+// table): the parameters lie in one array of the table's own, so that a
+// member is eight words and a module's table is relocated on few pages.
 struct MemberDesc {
     DISPID id;
     MemberKind kind;
-    const char* name;
     VARTYPE type;    // a property's type, or a method's result (VT_VOID: none)
     int paramCount;  // methods only
+    const char* name;
+    const ParamDesc* params;  // paramCount of them (null: none)
+    const char* help;         // help string, or null
+    DispThunk get;            // property read (null: write-only)
+    DispThunk put;            // property write (null: read-only)
+    DispThunk call;           // method
+};
+
+// A member as the table spells it, its parameters in place; read at
+// compile time by MemberTable (DispatchTable.h), which makes the
+// MemberDesc table.
+struct MemberSpec {
+    DISPID id;
+    MemberKind kind;
+    const char* name;
+    VARTYPE type;
+    int paramCount;
     ParamDesc params[kMaxDispParams];
-    const char* help;  // help string, or null
-    DispThunk get;     // property read (null: write-only)
-    DispThunk put;     // property write (null: read-only)
-    DispThunk call;    // method
+    const char* help;
+    DispThunk get;
+    DispThunk put;
+    DispThunk call;
 };
 
 // Type flags.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -54,9 +55,13 @@ bool CheckOpen(int fd, std::string* why) {
     if (fstat(fd, &st) != 0) return Fail(why, std::strerror(errno));
     if (!S_ISREG(st.st_mode)) return Fail(why, "not a regular file");
     auto size = static_cast<uint64_t>(st.st_size);
+    // The header and, where they follow it as a linker writes them, the
+    // program headers in one read (one system call fewer per request, bench/README.md).
+    unsigned char first[1024];
+    const std::size_t got = static_cast<std::size_t>(std::min<uint64_t>(size, sizeof first));
     Header header;
-    if (size < sizeof header || !ReadAt(fd, &header, sizeof header, 0))
-        return Fail(why, "too short for an ELF header");
+    if (size < sizeof header || !ReadAt(fd, first, got, 0)) return Fail(why, "too short for an ELF header");
+    std::memcpy(&header, first, sizeof header);
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return Fail(why, "not an ELF file");
     if (header.e_ident[EI_CLASS] != kClass) return Fail(why, "an ELF file of another word size");
     if (header.e_type != ET_DYN) return Fail(why, "not a shared object");
@@ -69,7 +74,10 @@ bool CheckOpen(int fd, std::string* why) {
         return Fail(why, "cut short: its section headers lie past its end");
     }
     std::vector<ProgramHeader> segments(header.e_phnum);
-    if (!ReadAt(fd, segments.data(), segments.size() * sizeof(ProgramHeader), header.e_phoff)) {
+    const std::size_t table = segments.size() * sizeof(ProgramHeader);
+    if (header.e_phoff <= got && table <= got - header.e_phoff) {
+        std::memcpy(segments.data(), first + header.e_phoff, table);
+    } else if (!ReadAt(fd, segments.data(), table, header.e_phoff)) {
         return Fail(why, "its program headers cannot be read");
     }
     for (const ProgramHeader& segment : segments) {

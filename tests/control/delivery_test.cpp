@@ -138,6 +138,15 @@ TEST(Delivery, HeldOutputLeavesWhenDeliveredOrWhenItPassesTheBound) {
     EXPECT_EQ(held->DeliverOutput(), S_OK);
     EXPECT_TRUE(out.Peek() == expected);
 
+    // A piece larger than the bound passes on whole, after what was held
+    // before it (the buffer grows only up to the bound).
+    control.Do("HRule");
+    const std::string big(100 * 1024, 'y');
+    control.Set("HTMLOut", Text(big));
+    expected += "<HR>" + big + "\n";
+    EXPECT_EQ(held->DeliverOutput(), S_OK);
+    EXPECT_TRUE(out.Peek() == expected);
+
     // Held no more: every call's output has left when it returns.
     ASSERT_EQ(held->HoldOutput(false), S_OK);
     control.Do("HRule");

@@ -20,6 +20,7 @@ import os
 import resource
 import shutil
 import subprocess
+import struct
 import sys
 import tempfile
 import unittest
@@ -184,6 +185,7 @@ class BrokenFiles(Tree):
             with open(self.module, "wb") as f:
                 f.write(data)
         cases = [
+            ("cut to 600 bytes", lambda: write(whole[:600]), "cut short"),
             ("cut to 4 KB", lambda: write(whole[:4096]), "cut short"),
             ("cut to 64 KB", lambda: write(whole[:65536]), "cut short"),
             ("a FIFO", lambda: os.mkfifo(self.module), "not a regular file"),
@@ -207,6 +209,31 @@ class BrokenFiles(Tree):
                 r = run([self.regsvr, self.module], timeout=20)
                 self.assertEqual(r.returncode, 2)
                 self.assertIn(b"no such module: " + why.encode(), r.stderr)
+
+    def test_program_headers_past_the_first_read(self):
+        # The check reads the first KB at once and the program headers apart
+        # when they lie further on: moved to the file's end they are still
+        # found, and a segment past the end is still seen.
+        with open(self.module, "rb") as f:
+            whole = bytearray(f.read())
+        phoff, = struct.unpack_from("<Q", whole, 32)
+        phentsize, phnum = struct.unpack_from("<HH", whole, 54)
+        table = bytearray(whole[phoff:phoff + phentsize * phnum])
+        moved = bytearray(whole)
+        struct.pack_into("<Q", moved, 32, len(whole))
+        broken = bytearray(table)
+        struct.pack_into("<Q", broken, 32, 1 << 40)  # the first segment's p_filesz
+        for label, tail, page in (("moved", table, True), ("moved, a segment past the end", broken, False)):
+            with self.subTest(label):
+                with open(self.module, "wb") as f:
+                    f.write(moved + tail)
+                r = run([self.kovo], cgi_env("GET", "LNAME=Groucho"), timeout=20)
+                if page:
+                    self.assertEqual((r.returncode, r.stderr), (0, b""))
+                    self.assertTrue(r.stdout.startswith(b"HTTP/1.0 200 OK\n"))
+                else:
+                    self.assertEqual((r.returncode, r.stdout), (1, b""))
+                    self.assertIn(b"is no whole module (cut short: a segment lies past its end", r.stderr)
 
 
 if __name__ == "__main__":

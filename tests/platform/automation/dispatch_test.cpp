@@ -65,7 +65,7 @@ public:
     void Fail() { throw std::runtime_error("handler failed"); }
     void AboutBox() { calls.push_back("AboutBox"); }
 
-    static constexpr MemberDesc kMembers[] = {
+    static constexpr MemberSpec kSpec[] = {
         DispProperty<&CSample::GetColor, &CSample::SetColor>(1, "Color", VT_BSTR, "a color"),
         DispProperty<&CSample::GetCount, &CSample::SetCount>(2, "Count", VT_I4),
         DispProperty<&CSample::GetFlag, &CSample::SetFlag>(3, "Flag", VT_BOOL),
@@ -77,6 +77,7 @@ public:
         DispMethod<&CSample::Fail>(13, "Fail", VT_VOID),
         DispMethod<&CSample::AboutBox>(DISPID_ABOUTBOX, "AboutBox", VT_VOID),
     };
+    static constexpr auto& kMembers = MemberTable<kSpec>::members;
     static const TypeDesc kDesc;
     const TypeDesc& GetDispatchDesc() const override { return kDesc; }
 
@@ -431,7 +432,7 @@ TEST(DispatchObject, AnswersItsInterfacesAndDiesWithItsLastReference) {
 // Names that sort differently with and without case folding ('[' to '`' lie
 // between 'Z' and 'a'), names equal but for case and a repeated identifier
 // (the walk finds the first of each), identifiers out of order.
-constexpr MemberDesc kTricky[] = {
+constexpr MemberSpec kTrickySpec[] = {
     DispProperty<nullptr, nullptr>(7, "Zeta", VT_I4),
     DispProperty<nullptr, nullptr>(DISPID_ABOUTBOX, "alpha", VT_I4),
     DispProperty<nullptr, nullptr>(3, "ALPHA2", VT_I4),
@@ -443,6 +444,7 @@ constexpr MemberDesc kTricky[] = {
     DispProperty<nullptr, nullptr>(9, "beta", VT_I4),
     DispProperty<nullptr, nullptr>(2, "A`", VT_I4),
 };
+constexpr auto& kTricky = MemberTable<kTrickySpec>::members;
 
 TEST(MemberIndex, FindsWhatTheWalkFinds) {
     struct Table {

@@ -101,13 +101,14 @@ public:
         dc->SelectObject(old);
     }
 
-    static constexpr MemberDesc kMembers[] = {
+    static constexpr MemberSpec kSpec[] = {
         DispProperty<&CTestCtrl::GetColor, &CTestCtrl::SetColor>(1, "Color", VT_BSTR),
         DispProperty<&CTestCtrl::GetMargin, &CTestCtrl::SetMargin>(2, "Margin", VT_I4),
         DispProperty<&CTestCtrl::GetEnabled, &CTestCtrl::SetEnabled>(3, "Enabled", VT_BOOL),
         DispProperty<&CTestCtrl::GetNote, &CTestCtrl::SetNote>(4, "Note", VT_BSTR),
         DispMethod<&CTestCtrl::AboutBox>(DISPID_ABOUTBOX, "AboutBox", VT_VOID),
     };
+    static constexpr auto& kMembers = MemberTable<kSpec>::members;
     const TypeDesc& GetDispatchDesc() const override;
     HRESULT GetClassID(CLSID* clsid) override {
         if (!clsid) return E_POINTER;
