@@ -54,19 +54,24 @@ protected:
         return CreateItem<APairItem>(name, nameLength, value, valueLength);
     }
 
-    // A name given as bytes (not necessarily NUL-terminated) and its hash.
+    // A name given as bytes (not necessarily NUL-terminated) and, when the
+    // list is long enough to look it up through its index, its hash.
     struct NameKey {
         const char* name;
         std::size_t length;
         uint64_t hash;
+        bool indexed;
     };
-    static NameKey Key(const char* name, std::size_t length) {
-        return NameKey{name, length, detail::APairIndex::Hash(name, length)};
+    NameKey Key(const char* name, std::size_t length) const {
+        if (Length() < kIndexFrom) return NameKey{name, length, 0, false};
+        return NameKey{name, length, detail::APairIndex::Hash(name, length), true};
     }
     // The first pair item whose name is exactly key's; null when none.
     APairItem* FindFirstNamed(const NameKey& key) const {
-        index_.CatchUp(first);
-        if (!index_.Failed()) return index_.Find(key.name, key.length, key.hash);
+        if (key.indexed) {
+            index_.CatchUp(first);
+            if (!index_.Failed()) return index_.Find(key.name, key.length, key.hash);
+        }
         return WalkFirstNamed(key);
     }
     // The name index could not be had: lookups walk the list.
@@ -76,7 +81,7 @@ protected:
     void AppendPair(APairItem* item, const NameKey& key, bool firstOfName) {
         ADataItem* before = Last();
         Append(item);
-        index_.Appended(first, before, item, key.hash, firstOfName);
+        if (key.indexed) index_.Appended(first, before, item, key.hash, firstOfName);
     }
     // The readers' fast path for a field of a new name.  FreshRoom: where
     // the "name\0value\0" texts of an item of type T go, with `room` bytes
@@ -140,6 +145,11 @@ protected:
     void DiscardNodes();
 
 private:
+    // Shorter lists are searched item by item: no hash, no table, and no
+    // key drawn from the kernel for a request of a few fields (Kovo's GET:
+    // getrandom and calloc neither called nor bound, bench/kovo/measure.sh);
+    // the index catches up with the first items once the list is this long.
+    static constexpr int32_t kIndexFrom = 8;
     APairItem* WalkFirstNamed(const NameKey& key) const;
     static void CopyInline(char* text, const char* name, std::size_t nameLength, const char* value,
                            std::size_t valueLength);

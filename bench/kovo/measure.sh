@@ -80,6 +80,25 @@ echo "Kovo / static plain C median: $(ratio "$kovo_median" "$(median_of static_k
 echo "Kovo / plain C median: $(ratio "$kovo_median" "$(median_of plain_kovo)")"
 echo "plain C loading Zefa.so / plain C median: $(ratio "$(median_of load_kovo)" "$(median_of plain_kovo)")"
 
+# The same, every program and module copied over itself first, as an
+# install copies them: a file the linker has just written sits in the page
+# cache in small pieces, one that was copied (or read from disk) in large
+# ones, which the kernel maps in fewer steps.  A server runs installed
+# programs; the figures above are those of a fresh build.
+echo
+echo "== wall time per request, the files as installed ($runs runs each, microseconds)"
+for file in "${exes[@]}" "$build/bin/Zefa.so" "$build/bench/trivial_module.so"; do
+  cp -p "$file" "$file.copy" && mv -f "$file.copy" "$file"
+done
+"${cgi_env[@]}" "$build/bench/spawn_time" "$runs" "${exes[@]}" >"$work/spawn"
+printf '%-12s %10s %10s %10s %8s %8s\n' program median p10 p90 faults cpu
+while read -r name _ median p10 p90 _ faults cpu; do
+  printf '%-12s %10s %10s %10s %8s %8s\n' "$name" "$median" "$p10" "$p90" "$faults" "$cpu"
+done <"$work/spawn"
+kovo_median=$(median_of Kovo)
+echo "Kovo / dlopen skeleton median, as installed: $(ratio "$kovo_median" "$(median_of dlopen_kovo)")  (goal <= 1.15)"
+echo "Kovo / static plain C median, as installed: $(ratio "$kovo_median" "$(median_of static_kovo)")"
+
 echo
 echo "== instructions per request (callgrind under env -i, whole process)"
 for program in "${programs[@]}"; do

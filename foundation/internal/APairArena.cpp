@@ -9,7 +9,9 @@
 #include "foundation/internal/APairArena.h"
 
 #include <cstring>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <new>
 
 #if defined(__linux__) && !defined(ZEFA_ARENA_ASAN)
@@ -27,9 +29,24 @@ constexpr std::size_t kHeader = 64;  // room for the slab header, keeping blocks
 constexpr std::align_val_t kSlabAlign{APairArena::kSlabSize};
 #endif
 
-std::mutex& LooseMutex() {
-    static std::mutex mutex;
-    return mutex;
+// The lock of the arena's short critical sections (a slab taken or given
+// back, the loose arena's bump): an atomic flag, so that a request binds no
+// threading function of the C library for it (Kovo's GET: two lazily bound
+// functions fewer, bench/kovo/measure.sh).  A waiter yields its time.
+class SpinLock {
+public:
+    void lock() noexcept {
+        while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    void unlock() noexcept { flag_.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+};
+
+SpinLock& LooseMutex() {
+    static SpinLock lock;
+    return lock;
 }
 
 #if defined(ZEFA_ARENA_MMAP)
@@ -62,9 +79,9 @@ void* MapAlignedTo(std::size_t size, std::size_t align, bool kept = false) noexc
 void* MapAligned(std::size_t size) noexcept { return MapAlignedTo(size, APairArena::kSlabSize); }
 
 // The reserved run that 64 KB slabs are cut from, shared by every arena.
-std::mutex& RunMutex() {
-    static std::mutex mutex;
-    return mutex;
+SpinLock& RunMutex() {
+    static SpinLock lock;
+    return lock;
 }
 char* runNext = nullptr;
 char* runEnd = nullptr;
@@ -88,7 +105,7 @@ void* APairArena::NewSlab(std::size_t size, bool* zeroed) noexcept {
     if (zeroed != nullptr) *zeroed = false;
 #if defined(ZEFA_ARENA_MMAP)
     if (size != kSlabSize) return MapAligned(PageRound(size));
-    std::lock_guard<std::mutex> lock(RunMutex());
+    std::lock_guard<SpinLock> lock(RunMutex());
     if (dead != nullptr) {
         DeadSlab* slab = dead;
         dead = slab->next;
@@ -135,7 +152,7 @@ void APairArena::GiveBlock(void* block) noexcept {
     if (block == nullptr) return;
 #if defined(ZEFA_ARENA_MMAP)
     {
-        std::lock_guard<std::mutex> lock(RunMutex());
+        std::lock_guard<SpinLock> lock(RunMutex());
         if (deadCount < kDeadSlabs) {
             auto* entry = static_cast<DeadSlab*>(block);
             entry->next = dead;
@@ -189,27 +206,23 @@ APairArena::~APairArena() {
 
 void* APairArena::Allocate(std::size_t bytes) noexcept {
     if (!shared_) return AllocateLocked(bytes);
-    std::lock_guard<std::mutex> lock(LooseMutex());
+    std::lock_guard<SpinLock> lock(LooseMutex());
     return AllocateLocked(bytes);
 }
 
 void* APairArena::AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align,
                                    char** roomAt) noexcept {
     if (!shared_) return AllocateRoomLocked(size, room, align, roomAt);
-    std::lock_guard<std::mutex> lock(LooseMutex());
+    std::lock_guard<SpinLock> lock(LooseMutex());
     return AllocateRoomLocked(size, room, align, roomAt);
 }
 
 // A slab for `bytes` more bytes (a page-rounded size of its own beyond what
 // a slab holds), made current unless it is such a dedicated one.
 namespace {
-std::size_t FirstWindow() {
-#if defined(ZEFA_ARENA_MMAP)
-    return PageRound(1);
-#else
-    return 4096;
-#endif
-}
+// A page on most machines; where pages are larger the window is still
+// within the first one.  (A constant: asking the system binds sysconf.)
+constexpr std::size_t FirstWindow() { return 4096; }
 }  // namespace
 
 // The rest of a windowed slab: its free room from the end of the first page
@@ -320,8 +333,8 @@ void* APairArena::AllocateRoomLocked(std::size_t size, std::size_t room, std::si
 
 void APairArena::TrimRoomSlow(char* room, std::size_t used) noexcept {
     Slab* slab = SlabOf(room);
-    std::unique_lock<std::mutex> lock;
-    if (slab->shared) lock = std::unique_lock<std::mutex>(LooseMutex());
+    std::unique_lock<SpinLock> lock;
+    if (slab->shared) lock = std::unique_lock<SpinLock>(LooseMutex());
     if (slab->lastItem == nullptr || slab->last != room || room + used >= slab->bump) return;
     ZEFA_POISON(room + used, static_cast<std::size_t>(slab->bump - (room + used)));
     slab->bump = room + used;
@@ -331,7 +344,7 @@ void APairArena::FreeSlow(void* block) noexcept {
     if (block == nullptr) return;
     Slab* slab = SlabOf(block);
     if (!slab->shared) return FreeLocked(slab, block);
-    std::lock_guard<std::mutex> lock(LooseMutex());
+    std::lock_guard<SpinLock> lock(LooseMutex());
     FreeLocked(slab, block);
 }
 
