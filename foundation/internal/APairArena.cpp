@@ -8,11 +8,11 @@
 // come from the checked heap, so leaks and stray accesses are still seen.
 #include "foundation/internal/APairArena.h"
 
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <mutex>
-#include <thread>
 #include <new>
+#include <thread>
 
 #if defined(__linux__) && !defined(ZEFA_ARENA_ASAN)
 #include <sys/mman.h>
