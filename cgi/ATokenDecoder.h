@@ -50,6 +50,25 @@ public:
     // bytes of out.
     static ZEFA_DECODE_INLINE bool DecodePlain(const char* raw, std::size_t length, const char* readableEnd,
                                                char* out, std::size_t* nameLength, bool* hasValue);
+
+private:
+#if defined(__SSE2__)
+    // The steps both decoders take on a block of sixteen bytes: which of
+    // the `left` bytes still belong to the token, which of them are `c`,
+    // and the block stored with its "+" turned into spaces.
+    static ZEFA_DECODE_INLINE unsigned Live(std::size_t left) {
+        return left < 16 ? (1u << left) - 1 : 0xFFFFu;
+    }
+    static ZEFA_DECODE_INLINE unsigned Matches(__m128i bytes, char c, unsigned live) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) & live;
+    }
+    static ZEFA_DECODE_INLINE void StoreWithSpaces(char* out, __m128i bytes) {
+        __m128i isPlus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+'));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out),
+            _mm_or_si128(_mm_andnot_si128(isPlus, bytes), _mm_and_si128(isPlus, _mm_set1_epi8(' '))));
+    }
+#endif
 };
 
 ZEFA_DECODE_INLINE bool ATokenDecoder::DecodePlain(const char* raw, std::size_t length,
@@ -60,17 +79,11 @@ ZEFA_DECODE_INLINE bool ATokenDecoder::DecodePlain(const char* raw, std::size_t 
     std::size_t split = length;
     for (std::size_t at = 0; at < length; at += 16) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + at));
-        std::size_t left = length - at;
-        unsigned live = left < 16 ? (1u << left) - 1 : 0xFFFFu;  // bytes of this token
-        if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('%')))) & live) != 0)
-            return false;
-        __m128i isPlus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+'));
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(out + at),
-            _mm_or_si128(_mm_andnot_si128(isPlus, bytes), _mm_and_si128(isPlus, _mm_set1_epi8(' '))));
+        unsigned live = Live(length - at);  // bytes of this token
+        if (Matches(bytes, '%', live) != 0) return false;
+        StoreWithSpaces(out + at, bytes);
         if (split == length) {
-            auto splits =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('=')))) & live;
+            unsigned splits = Matches(bytes, '=', live);
             if (splits != 0) split = at + static_cast<std::size_t>(__builtin_ctz(splits));
         }
     }
@@ -97,29 +110,19 @@ ZEFA_DECODE_INLINE ATokenDecoder::Result ATokenDecoder::Decode(const char* raw, 
     char* o = out;
     char* split = nullptr;
     bool decodedNul = false;
-#if defined(__SSE2__)
-    const __m128i percent = _mm_set1_epi8('%');
-    const __m128i plus = _mm_set1_epi8('+');
-    const __m128i equals = _mm_set1_epi8('=');
-    const __m128i space = _mm_set1_epi8(' ');
-#endif
     while (in < end) {
 #if defined(__SSE2__)
         if (readableEnd - in >= 16) {
             __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
             std::size_t left = static_cast<std::size_t>(end - in);
-            unsigned live = left < 16 ? (1u << left) - 1 : 0xFFFFu;  // bytes of this token
-            __m128i isPlus = _mm_cmpeq_epi8(bytes, plus);
-            auto escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, percent))) & live;
+            unsigned escapes = Matches(bytes, '%', Live(left));
             // Bytes past the token or past an escape are stored but not
             // counted: the next block or the terminator overwrites them.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
-                             _mm_or_si128(_mm_andnot_si128(isPlus, bytes), _mm_and_si128(isPlus, space)));
+            StoreWithSpaces(o, bytes);
             unsigned run = escapes != 0 ? static_cast<unsigned>(__builtin_ctz(escapes))
                                         : static_cast<unsigned>(left < 16 ? left : 16);
             if (split == nullptr) {
-                auto splits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, equals))) &
-                              ((1u << run) - 1);
+                unsigned splits = Matches(bytes, '=', (1u << run) - 1);
                 if (splits != 0) {
                     split = o + __builtin_ctz(splits);
                     *split = '\0';

@@ -28,24 +28,7 @@ trap 'rm -rf "$work"' EXIT
 # 1 MiB of distinct fields f1=v1&f2=v2&...; the last value is padded so the
 # body is exactly 1 MiB.  The field looked up is a few fields before the end.
 size=1048576
-python3 - "$work/body" "$size" >"$work/wanted" <<'EOF'
-import sys
-path, size = sys.argv[1], int(sys.argv[2])
-parts, length, i = [], 0, 1
-while True:
-    token = "f%d=v%d" % (i, i)
-    if length + len(token) + 1 + 16 > size:
-        break
-    parts.append(token)
-    length += len(token) + 1
-    i += 1
-last = "f%d=v" % i
-parts.append(last + "x" * (size - length - len(last)))
-body = "&".join(parts)
-assert len(body) == size
-open(path, "w").write(body)
-print("f%d" % (i - 10))
-EOF
+python3 "$root/bench/request/bodies.py" "$work/body" "$size" >"$work/wanted"
 wanted=$(cat "$work/wanted")
 
 export REQUEST_METHOD=POST CONTENT_LENGTH=$size QUERY_STRING= GATEWAY_INTERFACE=CGI/1.1

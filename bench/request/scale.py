@@ -20,23 +20,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bodies import distinct_fields  # noqa: E402
+
 SIZES_MIB = (4, 64)
-
-
-def distinct_fields(size):
-    parts, length, i = [], 0, 1
-    while True:
-        token = "f%d=v%d" % (i, i)
-        if length + len(token) + 1 + 16 > size:
-            break
-        parts.append(token)
-        length += len(token) + 1
-        i += 1
-    last = "f%d=v" % i
-    parts.append(last + "x" * (size - length - len(last)))
-    body = "&".join(parts)
-    assert len(body) == size
-    return body.encode(), "f%d" % (i - 10)
 
 
 def run(program, body_path, size, wanted):

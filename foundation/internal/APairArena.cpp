@@ -318,14 +318,8 @@ void* APairArena::AllocateRoomLocked(std::size_t size, std::size_t room, std::si
             return item;
         }
     }
-    char* item = AlignDown(slab->top - object, align);
-    *roomAt = slab->bump;
-    slab->last = slab->bump;
-    slab->bump += room;
-    slab->topBefore = slab->top;
-    slab->top = item;
-    slab->lastItem = item;
-    ++slab->live;
+    char* item = Carve(slab, slab->bump, room, AlignDown(slab->top - object, align));
+    *roomAt = slab->last;
     ZEFA_UNPOISON(item, static_cast<std::size_t>(slab->topBefore - item));
     ZEFA_UNPOISON(*roomAt, room);
     return item;

@@ -74,15 +74,8 @@ public:
             auto at = (reinterpret_cast<uintptr_t>(top) - size) &
                       ~uintptr_t(align - 1);  // the slab starts above size
             if (at >= reinterpret_cast<uintptr_t>(bump) && at - reinterpret_cast<uintptr_t>(bump) >= room) {
-                auto* item = reinterpret_cast<char*>(at);
-                slab->last = bump;
-                slab->bump = bump + room;
-                slab->topBefore = top;
-                slab->top = item;
-                slab->lastItem = item;
-                ++slab->live;
                 *roomAt = bump;
-                return item;
+                return Carve(slab, bump, room, reinterpret_cast<char*>(at));
             }
         }
 #endif
@@ -110,13 +103,7 @@ public:
         char* item = slab->top - size;
         ZEFA_POISON(room + used, static_cast<std::size_t>(item - (room + used)));
         ZEFA_UNPOISON(item, size);
-        slab->last = room;
-        slab->bump = room + used;
-        slab->topBefore = slab->top;
-        slab->top = item;
-        slab->lastItem = item;
-        ++slab->live;
-        return item;
+        return Carve(slab, room, used, item);
     }
     // Gives back the end of the latest room beyond `used` bytes (no-op for
     // any other block).
@@ -228,6 +215,18 @@ private:
         bool windowed;     // fresh, and used in its first page only so far (OpenWindow)
         std::size_t size;  // bytes of the slab's own allocation
     };
+    // Takes `used` bytes of room at `room` (the slab's bump) and the object
+    // at `item` (below its top), remembering both so that the latest object
+    // and its room can be trimmed or taken back.
+    ZEFA_ARENA_INLINE static char* Carve(Slab* slab, char* room, std::size_t used, char* item) noexcept {
+        slab->last = room;
+        slab->bump = room + used;
+        slab->topBefore = slab->top;
+        slab->top = item;
+        slab->lastItem = item;
+        ++slab->live;
+        return item;
+    }
     void* AllocateRoomSlow(std::size_t size, std::size_t room, std::size_t align, char** roomAt) noexcept;
     static void TrimRoomSlow(char* room, std::size_t used) noexcept;
     static void FreeSlow(void* block) noexcept;

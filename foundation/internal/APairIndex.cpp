@@ -127,8 +127,7 @@ uint32_t APairIndex::PlaceSlow(const APairItem* item) {
     // The directory's lookup table: twice as many entries as regions, a
     // power of two, each the region's number + 1.
     uint32_t lookupMask = (2u << regionBits_) - 1;
-    auto start = static_cast<uint32_t>(((region >> (kOffsetBits + 3)) * 0x9E3779B97F4A7C15ull) >> 40);
-    uint32_t i = start & lookupMask;
+    uint32_t i = LookupStart(region) & lookupMask;
     uint32_t number = 0;
     if (regionLookup_ != nullptr) {
         for (; regionLookup_[i] != 0; i = (i + 1) & lookupMask) {
@@ -175,9 +174,7 @@ bool APairIndex::WidenPlaces() {
     regionLookup_ = lookup;
     uint32_t lookupMask = (2u << bits) - 1;
     for (uint32_t n = 0; n < regionCount_; ++n) {
-        auto start =
-            static_cast<uint32_t>(((regions_[n] >> (kOffsetBits + 3)) * 0x9E3779B97F4A7C15ull) >> 40);
-        uint32_t i = start & lookupMask;
+        uint32_t i = LookupStart(regions_[n]) & lookupMask;
         while (regionLookup_[i] != 0) i = (i + 1) & lookupMask;
         regionLookup_[i] = n + 1;
     }
@@ -368,8 +365,7 @@ void APairIndex::Index(APairItem* item) {
     std::size_t length = std::strlen(name);
     uint64_t hash = Hash(name, length);
     if (Find(name, length, hash) != nullptr) return;
-    item->valueAt_ |= APairItem::kFirstBit;
-    item->KeepHash(hash);
+    MarkFirst(item, hash);
     Insert(item, hash);
 }
 

@@ -78,8 +78,7 @@ public:
             item->valueAt_ = (item->valueAt_ & ~APairItem::kFirstBit) | APairItem::kIndexedBit;
             return;
         }
-        item->valueAt_ |= APairItem::kIndexedBit | APairItem::kFirstBit;
-        item->KeepHash(hash);
+        MarkFirst(item, hash);
         Insert(item, hash);
     }
 
@@ -114,8 +113,7 @@ public:
     // FreeSlotFor gave with its tag.
     void CommitFresh(uint32_t at, APairItem* item, uint64_t hash, uint32_t tag) {
         tail_ = item;
-        item->valueAt_ |= APairItem::kIndexedBit | APairItem::kFirstBit;
-        item->KeepHash(hash);
+        MarkFirst(item, hash);
         uint32_t place = PlaceOf(item);
         if (place == 0) {
             Stop(true);
@@ -166,6 +164,15 @@ private:
         return lastRegionPlace_ | static_cast<uint32_t>((at & (kRegionSize - 1)) >> 3);
     }
     int PlaceBits() const { return kOffsetBits + regionBits_; }
+    // Marks item as seen and first of its name, keeping its hash half.
+    static void MarkFirst(APairItem* item, uint64_t hash) {
+        item->valueAt_ |= APairItem::kIndexedBit | APairItem::kFirstBit;
+        item->KeepHash(hash);
+    }
+    // Where a region's number is looked for in the directory's lookup table.
+    static uint32_t LookupStart(uintptr_t region) {
+        return static_cast<uint32_t>(((region >> (kOffsetBits + 3)) * 0x9E3779B97F4A7C15ull) >> 40);
+    }
     // Puts item, the tail and the first of its name, into the table.
     void Insert(APairItem* item, uint64_t hash) {
         uint32_t place = PlaceOf(item);
