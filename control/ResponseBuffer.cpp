@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/RetryingIo.h"
 #include "control/LockedOutputFile.h"
 
 namespace {
@@ -30,16 +31,7 @@ int WriteStandardOutput(const char* data, std::size_t count) {
 #else
     const int fd = fileno(stdout);
 #endif
-    while (count > 0) {
-        ssize_t n = ::write(fd, data, count);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return 0;
+    return base::WriteAll(fd, data, count) ? 0 : errno;
 }
 
 }  // namespace
