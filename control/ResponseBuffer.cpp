@@ -1,8 +1,6 @@
 // ResponseBuffer: gathers the control's output and delivers it in blocks.
 #include "control/ResponseBuffer.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
