@@ -40,10 +40,14 @@ public:
     explicit AFormTokenizer(AFormList& list) : list_(list) {}
 
     void Feed(const char* bytes, std::size_t length) {
+        const char* const end = bytes + length;
+        ahead_ = bytes;
+        fetched_ = 0;
         while (length > 0 && !Stopped()) {
             const char* amp = FindAmpersand(bytes, length);
             std::size_t part = amp != nullptr ? static_cast<std::size_t>(amp - bytes) : length;
             if (amp != nullptr && total_ == 0) {
+                if (list_.FetchesNamesAhead()) FetchAhead(amp + 1, end);
                 Emit(bytes, std::min<std::size_t>(part, AFormList::kTokenMax), bytes + length);
             } else {
                 // A token that goes on in the next chunk: keep what fits.
@@ -69,6 +73,29 @@ public:
     bool Stopped() const { return list_.refusal_ != ARefusal::kNone; }
 
 private:
+    // With a name index past the caches every lookup would wait for memory:
+    // the home slots of the next kFetchAhead names of this chunk are fetched
+    // while the current field is added (bench/README.md, scale.py: 64 MiB).
+    // A name with escapes is fetched as written, which only wastes the fetch.
+    static constexpr int kFetchAhead = 8;
+    void FetchAhead(const char* next, const char* end) {
+        if (ahead_ < next) {
+            ahead_ = next;
+            fetched_ = 0;
+        } else if (fetched_ > 0) {
+            --fetched_;  // the current token was among them
+        }
+        while (fetched_ < kFetchAhead && ahead_ < end) {
+            const char* amp = FindAmpersand(ahead_, static_cast<std::size_t>(end - ahead_));
+            const char* tokenEnd = amp != nullptr ? amp : end;
+            std::size_t length = static_cast<std::size_t>(tokenEnd - ahead_);
+            auto* equals = static_cast<const char*>(std::memchr(ahead_, '=', length));
+            list_.FetchNameAhead(ahead_, equals != nullptr ? static_cast<std::size_t>(equals - ahead_) : length);
+            ahead_ = amp != nullptr ? amp + 1 : end;
+            ++fetched_;
+        }
+    }
+
     void Emit(const char* raw, std::size_t length, const char* readableEnd) {
         if (list_.AddRawToken(raw, length, readableEnd) != nullptr) ++added_;
         total_ = 0;
@@ -79,6 +106,8 @@ private:
     int32_t added_ = 0;
     std::size_t total_ = 0;  // characters of the unfinished token
     std::size_t kept_ = 0;   // of them in token_
+    const char* ahead_ = nullptr;  // the next token of the chunk whose slot is not fetched yet
+    int fetched_ = 0;              // tokens fetched ahead of the current one
     char token_[AFormList::kTokenMax];
 };
 

@@ -109,6 +109,15 @@ public:
             }
         }
     }
+    // The readers' look ahead.  FetchesAhead: the table is past the caches,
+    // where a lookup waits for memory.  FetchHome: the home slot of the
+    // `length` bytes at name brought in (for a name a few fields on).
+    bool FetchesAhead() const { return mask_ >= kFetchAheadSlots - 1; }  // mask_ is 0 without a table
+    // Always inline: a call to it has no effect the compiler can see, and
+    // is dropped as dead before it would be inlined.
+    __attribute__((always_inline)) void FetchHome(const char* name, std::size_t length) const {
+        __builtin_prefetch(&table_[Home(HashDrawn(name, length))]);
+    }
     // Records item, just appended as the first of its name, in the slot
     // FreeSlotFor gave with its tag.
     void CommitFresh(uint32_t at, APairItem* item, uint64_t hash, uint32_t tag) {
@@ -218,6 +227,9 @@ private:
     // reads them at random: engine_bench BM_ReadPostBody/1048576 3.2-3.3
     // against 3.8-4.4 ms (measure.sh: 28.1 against 27.4 instructions a byte).
     static constexpr uint32_t kTableOrderSlots = 1u << 13;
+    // Tables of at least this many slots (4 MB) lie beyond the caches: the
+    // readers fetch home slots ahead (FetchesAhead).
+    static constexpr uint32_t kFetchAheadSlots = 1u << 20;
     // Tables of at least this many slots (4 KB) take a whole block.
     static constexpr uint32_t kBlockSlots = 1024;
 

@@ -129,48 +129,60 @@ TEST(AFormList, ReadStringCutsDecodesAndDropsRepeats) {
 }
 
 TEST(AFormList, ManyFieldsFollowTheRulesThroughEveryGrowthOfTheIndex) {
-    // Enough fields for the index to grow from its old slots and, past 2^18
-    // slots, from the list's walk, and for its places to widen; repeated
-    // names (with equal and other values), escapes, "+", valueless and long
-    // fields mixed in.  The expected fields come from the rules themselves.
-    std::string body;
-    Fields expected;
-    std::unordered_map<std::string, std::optional<std::string>> firstValue;
-    const int count = 260000;
-    for (int i = 0; i < count; ++i) {
-        std::string name = "n" + std::to_string(i % 5 == 0 ? i / 2 : i);
-        std::string raw = name;
-        if (i % 1000 == 7) {
-            raw = "%6E" + name.substr(1);  // the same name, escaped
-        } else if (i % 400 == 3) {
-            name += " x";
-            raw += "+x";
+    // Enough fields for the index to grow from its old slots and, past 2^13
+    // slots, from the list's walk, and for its places to widen; with the
+    // larger count the table passes 2^20 slots, where the reader fetches the
+    // slots of the names ahead.  Repeated names (with equal and other
+    // values), escapes, "+", valueless and long fields mixed in.  The
+    // expected fields come from the rules themselves.
+    for (const int count : {260000, 950000}) {
+        SCOPED_TRACE(count);
+        std::string body;
+        Fields expected;
+        std::unordered_map<std::string, std::optional<std::string>> firstValue;
+        for (int i = 0; i < count; ++i) {
+            std::string name = "n" + std::to_string(i % 5 == 0 ? i / 2 : i);
+            std::string raw = name;
+            if (i % 1000 == 7) {
+                raw = "%6E" + name.substr(1);  // the same name, escaped
+            } else if (i % 400 == 3) {
+                name += " x";
+                raw += "+x";
+            }
+            std::optional<std::string> value;
+            if (i % 777 != 0) {
+                value =
+                    "v" + std::to_string(i % 3 == 0 ? i / 2 : i) + (i % 90 == 1 ? std::string(40, 'w') : "");
+            }
+            if (!body.empty()) body += '&';
+            body += raw + (value ? "=" + *value : "");
+            auto first = firstValue.find(name);
+            if (first == firstValue.end()) {
+                firstValue.emplace(name, value);
+            } else if (first->second && value && *first->second == *value) {
+                continue;  // the first field of this name has this value
+            }
+            expected.push_back(Field{name, value});
         }
-        std::optional<std::string> value;
-        if (i % 777 != 0) {
-            value = "v" + std::to_string(i % 3 == 0 ? i / 2 : i) + (i % 90 == 1 ? std::string(40, 'w') : "");
-        }
-        if (!body.empty()) body += '&';
-        body += raw + (value ? "=" + *value : "");
-        auto first = firstValue.find(name);
-        if (first == firstValue.end()) {
-            firstValue.emplace(name, value);
-        } else if (first->second && value && *first->second == *value) {
-            continue;  // the first field of this name has this value
-        }
-        expected.push_back(Field{name, value});
-    }
-    AFormList list;
-    list.ReadBytes(body.data(), body.size());
-    ASSERT_EQ(list.Refusal(), ARefusal::kNone);
-    EXPECT_EQ(FieldsOf(list), expected);
-    for (int i = 0; i < count; i += 4099) {
-        std::string name = "n" + std::to_string(i);
-        auto first = firstValue.find(name);
-        AFormItem* field = list.FindField(name.c_str());
-        ASSERT_EQ(field != nullptr, first != firstValue.end()) << name;
-        if (field != nullptr) {
-            EXPECT_EQ(field->value() != nullptr, first->second.has_value()) << name;
+        AFormList list;
+        list.ReadBytes(body.data(), body.size());
+        ASSERT_EQ(list.Refusal(), ARefusal::kNone);
+        EXPECT_EQ(FieldsOf(list), expected);
+        // The same through a stream, whose buffer hands the reader chunks
+        // that end inside fields.
+        std::istringstream input(body);
+        AFormList streamed;
+        streamed.ReadStream(&input, static_cast<int32_t>(body.size()));
+        ASSERT_EQ(streamed.Refusal(), ARefusal::kNone);
+        EXPECT_EQ(FieldsOf(streamed), expected);
+        for (int i = 0; i < count; i += 4099) {
+            std::string name = "n" + std::to_string(i);
+            auto first = firstValue.find(name);
+            AFormItem* field = list.FindField(name.c_str());
+            ASSERT_EQ(field != nullptr, first != firstValue.end()) << name;
+            if (field != nullptr) {
+                EXPECT_EQ(field->value() != nullptr, first->second.has_value()) << name;
+            }
         }
     }
 }
