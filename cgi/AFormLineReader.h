@@ -90,7 +90,8 @@ private:
             const char* tokenEnd = amp != nullptr ? amp : end;
             std::size_t length = static_cast<std::size_t>(tokenEnd - ahead_);
             auto* equals = static_cast<const char*>(std::memchr(ahead_, '=', length));
-            list_.FetchNameAhead(ahead_, equals != nullptr ? static_cast<std::size_t>(equals - ahead_) : length);
+            list_.FetchNameAhead(ahead_,
+                                 equals != nullptr ? static_cast<std::size_t>(equals - ahead_) : length);
             ahead_ = amp != nullptr ? amp + 1 : end;
             ++fetched_;
         }
@@ -104,8 +105,8 @@ private:
 
     AFormList& list_;
     int32_t added_ = 0;
-    std::size_t total_ = 0;  // characters of the unfinished token
-    std::size_t kept_ = 0;   // of them in token_
+    std::size_t total_ = 0;        // characters of the unfinished token
+    std::size_t kept_ = 0;         // of them in token_
     const char* ahead_ = nullptr;  // the next token of the chunk whose slot is not fetched yet
     int fetched_ = 0;              // tokens fetched ahead of the current one
     char token_[AFormList::kTokenMax];
