@@ -183,6 +183,7 @@ const TypeDesc CZefaCtrl::dispatchType = {
     MemberTable<CZefaCtrl::dispatchMembers>::members,
     {},
     &MemberTable<CZefaCtrl::dispatchMembers>::index,
+    &MemberTable<CZefaCtrl::dispatchMembers>::Invoke,
 };
 
 const TypeDesc CZefaCtrl::eventType = {

@@ -79,8 +79,15 @@ public:
     const TypeDesc& GetDispatchDesc() const override { return kDesc; }
 };
 
-constexpr TypeDesc CTarget::kDesc{TypeKind::Dispatch, "_DTarget", IID_DTarget, nullptr, 0,
-                                  CTarget::kMembers,  {}};
+constexpr TypeDesc CTarget::kDesc{TypeKind::Dispatch,
+                                  "_DTarget",
+                                  IID_DTarget,
+                                  nullptr,
+                                  0,
+                                  CTarget::kMembers,
+                                  {},
+                                  nullptr,
+                                  &MemberTable<CTarget::kSpec>::Invoke};
 
 // Bytes taken one field at a time; zeros past the end.
 class Bytes {

@@ -37,9 +37,11 @@ void ReleaseConverted(Converted* args, int count) {
         if (args[i].owned) VariantClear(&args[i].value);
 }
 
-HRESULT RunHandler(DispThunk thunk, CTableDispatch* self, VARIANT* args, VARIANT* result) {
+HRESULT RunHandler(const TypeDesc& type, const MemberDesc* member, DispRole role, CTableDispatch* self,
+                   VARIANT* args, VARIANT* result) {
+    if (!type.invoke) return DISP_E_MEMBERNOTFOUND;
     try {
-        return thunk(self, args, result);
+        return type.invoke(static_cast<std::size_t>(member - type.members.data()), role, self, args, result);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {
@@ -110,7 +112,8 @@ HRESULT CTableDispatch::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VA
     VARIANT* out = result ? result : &local;
     VariantInit(out);
 
-    const MemberDesc* member = FindMemberById(GetDispatchDesc(), id);
+    const TypeDesc& type = GetDispatchDesc();
+    const MemberDesc* member = FindMemberById(type, id);
     if (!member) return DISP_E_MEMBERNOTFOUND;
 
     DISPPARAMS none{nullptr, nullptr, 0, 0};
@@ -120,11 +123,11 @@ HRESULT CTableDispatch::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VA
 
     Converted args[kMaxDispParams];
     VARIANT values[kMaxDispParams];
-    DispThunk thunk = nullptr;
+    DispRole role = DispRole::Call;
     int count = 0;
 
     if (flags & DISPATCH_PROPERTYPUT) {
-        if (member->kind != MemberKind::Property || !member->put) return DISP_E_MEMBERNOTFOUND;
+        if (member->kind != MemberKind::Property || !member->Has(DispRole::Put)) return DISP_E_MEMBERNOTFOUND;
         if (p.argCount != 1 || p.namedCount > 1) return DISP_E_BADPARAMCOUNT;
         if (p.namedCount == 1 && p.namedIds[0] != DISPID_PROPERTYPUT) {
             SetArgError(argError, 0);
@@ -136,14 +139,14 @@ HRESULT CTableDispatch::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VA
             return hr;
         }
         count = 1;
-        thunk = member->put;
+        role = DispRole::Put;
     } else if (flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)) {
         if (member->kind == MemberKind::Property) {
-            if (!member->get) return DISP_E_MEMBERNOTFOUND;
+            if (!member->Has(DispRole::Get)) return DISP_E_MEMBERNOTFOUND;
             if (p.argCount != 0) return DISP_E_BADPARAMCOUNT;
-            thunk = member->get;
+            role = DispRole::Get;
         } else {
-            if (!member->call) return DISP_E_MEMBERNOTFOUND;
+            if (!member->Has(DispRole::Call)) return DISP_E_MEMBERNOTFOUND;
             if (p.argCount != uint32_t(member->paramCount)) return DISP_E_BADPARAMCOUNT;
             // Which host argument fills each parameter: positional ones (the
             // end of the array, last argument first) from the front, named
@@ -162,8 +165,9 @@ HRESULT CTableDispatch::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VA
                 }
                 source[position] = int(j);
             }
+            const ParamDesc* declared = member->Params();
             for (int i = 0; i < member->paramCount; ++i) {
-                HRESULT hr = ConvertArgument(p.args[source[i]], member->params[i].type, &args[i]);
+                HRESULT hr = ConvertArgument(p.args[source[i]], declared[i].type, &args[i]);
                 if (FAILED(hr)) {
                     ReleaseConverted(args, i);
                     SetArgError(argError, uint32_t(source[i]));
@@ -171,14 +175,14 @@ HRESULT CTableDispatch::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VA
                 }
             }
             count = member->paramCount;
-            thunk = member->call;
+            role = DispRole::Call;
         }
     } else {
         return DISP_E_MEMBERNOTFOUND;
     }
 
     for (int i = 0; i < count; ++i) values[i] = args[i].value;
-    HRESULT hr = RunHandler(thunk, this, values, out);
+    HRESULT hr = RunHandler(type, member, role, this, values, out);
     ReleaseConverted(args, count);
     if (FAILED(hr)) {
         VariantClear(out);

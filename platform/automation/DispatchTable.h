@@ -17,12 +17,13 @@
 // travels).  A property may name nullptr for a missing getter or setter.
 //
 // The entries are read at compile time only: MemberTable lays them out as
-// the module holds them (every parameter in one array, each member pointing
-// at its own).  The table's index, for the TypeDesc that holds it, is made
-// at compile time as well, so a module binds names without walking the table
-// and builds nothing when it loads:
+// the module holds them (every parameter in one array, each member reaching
+// its own by a distance) with an invoker that runs the handlers.  The
+// table's index, for the TypeDesc that holds it, is made at compile time as
+// well, so a module binds names without walking the table and builds
+// nothing when it loads:
 //
-//   constexpr TypeDesc kDesc{..., kMembers, {}, &MemberTable<kSpec>::index};
+//   constexpr TypeDesc kDesc{..., kMembers, {}, &MemberTable<kSpec>::index, &MemberTable<kSpec>::Invoke};
 #pragma once
 
 #include <array>
@@ -40,6 +41,8 @@ namespace dispatch_detail {
 // Reached only when a table entry does not fit its handler: the compiler
 // names this function in its error.
 void handler_signature_does_not_match_declared_types();
+// Reached when a member's name does not fit in place (kMaxMemberName).
+void member_name_is_longer_than_kMaxMemberName();
 
 template <class T>
 struct Arg;
@@ -215,10 +218,12 @@ struct MemberIndexOf {
 };
 
 // The member table of a module, made at compile time from the entries as
-// written: members of eight words, their parameters in one array after them
-// (152-byte members with the parameters in place spread Zefa's table over
-// five relocated pages, now three: two page faults and about 4,000
-// instructions of the loader fewer per request, bench/README.md).
+// written: the members, then every parameter in one array after them, in
+// one object, so that a member reaches its parameters by a distance and the
+// table holds no address (TypeInfo.h's MemberDesc); and the table's invoker,
+// which runs a member's handler by its position.  (Members of eight words
+// with pointers spread Zefa's table over three relocated pages, 152-byte
+// members over five; bench/README.md, cost per request.)
 template <const auto& Specs>
 struct MemberTable {
     static constexpr std::size_t kCount = std::size(Specs);
@@ -228,26 +233,76 @@ struct MemberTable {
         return n;
     }();
 
-    static constexpr std::array<ParamDesc, kParams> params = [] {
-        std::array<ParamDesc, kParams> all{};
-        std::size_t n = 0;
-        for (const MemberSpec& m : Specs)
-            for (int i = 0; i < m.paramCount; ++i) all[n++] = m.params[i];
-        return all;
-    }();
+    struct Layout {
+        std::array<MemberDesc, kCount> members;
+        std::array<ParamDesc, kParams> params;
+    };
 
-    static constexpr std::array<MemberDesc, kCount> members = [] {
-        std::array<MemberDesc, kCount> all{};
+    static constexpr Layout layout = [] {
+        Layout all{};
         std::size_t n = 0;
         for (std::size_t k = 0; k < kCount; ++k) {
             const MemberSpec& m = Specs[k];
-            all[k] = MemberDesc{
-                m.id,   m.kind, m.type, m.paramCount, m.name, m.paramCount ? params.data() + n : nullptr,
-                m.help, m.get,  m.put,  m.call};
-            n += static_cast<std::size_t>(m.paramCount);
+            MemberDesc& d = all.members[k];
+            d.id = m.id;
+            d.kind = m.kind;
+            d.handlers =
+                static_cast<uint8_t>((m.get ? MemberDesc::kGet : 0) | (m.put ? MemberDesc::kPut : 0) |
+                                     (m.call ? MemberDesc::kCall : 0));
+            d.type = m.type;
+            d.paramCount = m.paramCount;
+            d.paramsFrom = m.paramCount == 0
+                               ? 0
+                               : static_cast<int>(offsetof(Layout, params) + n * sizeof(ParamDesc) -
+                                                  k * sizeof(MemberDesc));
+            d.help = m.help;
+            std::size_t length = 0;
+            while (m.name[length] != '\0') ++length;
+            if (length > static_cast<std::size_t>(kMaxMemberName))
+                dispatch_detail::member_name_is_longer_than_kMaxMemberName();
+            for (std::size_t i = 0; i < length; ++i) d.name[i] = m.name[i];
+            for (int i = 0; i < m.paramCount; ++i) all.params[n++] = m.params[i];
         }
         return all;
     }();
+    static_assert(offsetof(Layout, members) == 0, "a member's parameters are found from the table's start");
 
+    static constexpr const std::array<MemberDesc, kCount>& members = layout.members;
+    static constexpr const std::array<ParamDesc, kParams>& params = layout.params;
     static constexpr const MemberIndex& index = MemberIndexOf<members>::index;
+
+    // The DispInvoker of the table (TypeDesc::invoke).  The handlers are
+    // called by their compile-time addresses, which the code holds as
+    // relative calls, so no table of addresses needs relocating.
+    static HRESULT Invoke(std::size_t position, DispRole role, CTableDispatch* self, VARIANT* args,
+                          VARIANT* result) {
+        return InvokeAt(position, role, self, args, result, std::make_index_sequence<kCount>{});
+    }
+
+private:
+    template <std::size_t I>
+    static HRESULT RunOne(DispRole role, CTableDispatch* self, VARIANT* args, VARIANT* result) {
+        constexpr DispThunk get = Specs[I].get;
+        constexpr DispThunk put = Specs[I].put;
+        constexpr DispThunk call = Specs[I].call;
+        switch (role) {
+            case DispRole::Get:
+                if constexpr (get != nullptr) return get(self, args, result);
+                break;
+            case DispRole::Put:
+                if constexpr (put != nullptr) return put(self, args, result);
+                break;
+            case DispRole::Call:
+                if constexpr (call != nullptr) return call(self, args, result);
+                break;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    template <std::size_t... I>
+    static HRESULT InvokeAt(std::size_t position, DispRole role, CTableDispatch* self, VARIANT* args,
+                            VARIANT* result, std::index_sequence<I...>) {
+        HRESULT hr = DISP_E_MEMBERNOTFOUND;
+        (void)((position == I && ((hr = RunOne<I>(role, self, args, result)), true)) || ...);
+        return hr;
+    }
 };

@@ -61,7 +61,7 @@ const MemberDesc* FindMemberByName(const TypeDesc& type, const char* name) {
 int FindParamByName(const MemberDesc& member, const char* name) {
     if (!name) return -1;
     for (int i = 0; i < member.paramCount; ++i)
-        if (NamesEqual(member.params[i].name, name)) return i;
+        if (NamesEqual(member.Params()[i].name, name)) return i;
     return -1;
 }
 

@@ -7,6 +7,7 @@
 // builds nothing when it loads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -24,29 +25,56 @@ class CTableDispatch;
 // declared types (in declaration order) and stores the handler's result.
 using DispThunk = HRESULT (*)(CTableDispatch* self, VARIANT* args, VARIANT* result);
 
+// The handlers a member may have.
+enum class DispRole : uint8_t { Get, Put, Call };
+
+// Runs the handler in `role` of the member at `position` of a type's member
+// table on self (DispatchTable.h's MemberTable makes one per table);
+// DISP_E_MEMBERNOTFOUND when the member has no such handler.
+using DispInvoker = HRESULT (*)(std::size_t position, DispRole role, CTableDispatch* self, VARIANT* args,
+                                VARIANT* result);
+
 inline constexpr int kMaxDispParams = 6;
+// The longest member and parameter names a table holds (in place, so that
+// the table needs no relocation: see MemberDesc).
+inline constexpr int kMaxMemberName = 31;
+inline constexpr int kMaxParamName = 15;
 
 struct ParamDesc {
-    const char* name;
+    char name[kMaxParamName + 1];
     VARTYPE type;
 };
 
 enum class MemberKind : uint8_t { Property, Method };
 
 // A member as a module holds it (DispatchTable.h's MemberTable makes the
-// table): the parameters lie in one array of the table's own, so that a
-// member is eight words and a module's table is relocated on few pages.
+// table).  It holds no address the loader would have to relocate: the name
+// in place, the parameters as a distance to them in the same table, the
+// handlers as flags (the table's DispInvoker runs them).  A module's table
+// then lies in read-only pages instead of pages the loader writes
+// (bench/README.md, cost per request: each relocated page a GET of Kovo
+// writes cost some 6 us).
 struct MemberDesc {
+    static constexpr uint8_t kGet = 1;   // a property read
+    static constexpr uint8_t kPut = 2;   // a property write
+    static constexpr uint8_t kCall = 4;  // a method
+
     DISPID id;
     MemberKind kind;
-    VARTYPE type;    // a property's type, or a method's result (VT_VOID: none)
-    int paramCount;  // methods only
-    const char* name;
-    const ParamDesc* params;  // paramCount of them (null: none)
-    const char* help;         // help string, or null
-    DispThunk get;            // property read (null: write-only)
-    DispThunk put;            // property write (null: read-only)
-    DispThunk call;           // method
+    uint8_t handlers;  // kGet, kPut, kCall
+    VARTYPE type;      // a property's type, or a method's result (VT_VOID: none)
+    int paramCount;    // methods only
+    int paramsFrom;    // bytes from this member to its first parameter
+    const char* help;  // help string, or null (a string is relocated: Zefa's members have none)
+    char name[kMaxMemberName + 1];
+
+    // The paramCount parameters (null: none).
+    const ParamDesc* Params() const {
+        return paramCount == 0
+                   ? nullptr
+                   : reinterpret_cast<const ParamDesc*>(reinterpret_cast<const char*>(this) + paramsFrom);
+    }
+    bool Has(DispRole role) const { return (handlers & (1u << static_cast<unsigned>(role))) != 0; }
 };
 
 // A member as the table spells it, its parameters in place; read at
@@ -102,6 +130,7 @@ struct TypeDesc {
     std::span<const MemberDesc> members;       // dispatch interfaces
     std::span<const ImplTypeDesc> interfaces;  // coclasses
     const MemberIndex* index = nullptr;        // of members, or null: lookups walk the table
+    DispInvoker invoke = nullptr;              // runs members' handlers, or null: none run
 };
 
 struct TypeLibDesc {

@@ -36,7 +36,7 @@ TEST(DispatchBinding, EveryMemberAndParameterBindsInAnyCase) {
     for (const MemberDesc& m : type.members) {
         for (bool upper : {false, true}) {
             std::vector<std::string> spelled{Cased(m.name, upper)};
-            for (int p = 0; p < m.paramCount; ++p) spelled.push_back(Cased(m.params[p].name, !upper));
+            for (int p = 0; p < m.paramCount; ++p) spelled.push_back(Cased(m.Params()[p].name, !upper));
             std::vector<const char*> names;
             for (const std::string& s : spelled) names.push_back(s.c_str());
             std::vector<DISPID> ids(names.size(), 12345);

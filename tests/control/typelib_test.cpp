@@ -200,14 +200,14 @@ TEST_F(TypeLibrary, MembersAgreeWithTheTextOneForOne) {
         EXPECT_EQ(o.type, m.type);
         ASSERT_EQ(static_cast<int>(o.params.size()), m.paramCount);
         for (int p = 0; p < m.paramCount; ++p) {
-            EXPECT_EQ(o.params[p].first, m.params[p].type);
-            EXPECT_EQ(o.params[p].second, m.params[p].name);
+            EXPECT_EQ(o.params[p].first, m.Params()[p].type);
+            EXPECT_EQ(o.params[p].second, m.Params()[p].name);
         }
         if (m.kind == MemberKind::Property) {
-            EXPECT_NE(m.get, nullptr);  // every property reads and writes
-            EXPECT_NE(m.put, nullptr);
+            EXPECT_TRUE(m.Has(DispRole::Get));  // every property reads and writes
+            EXPECT_TRUE(m.Has(DispRole::Put));
         } else {
-            EXPECT_NE(m.call, nullptr);
+            EXPECT_TRUE(m.Has(DispRole::Call));
         }
     }
 }
@@ -244,7 +244,7 @@ TEST_F(TypeLibrary, IdentifiersFollowTheInterfaceNumbering) {
         const MemberDesc* m = FindMemberById(*dispatch, id);
         ASSERT_NE(m, nullptr);
         ASSERT_EQ(m->paramCount, 1);
-        EXPECT_STREQ(m->params[0].name, "htnltext") << m->name;
+        EXPECT_STREQ(m->Params()[0].name, "htnltext") << m->name;
     }
 }
 

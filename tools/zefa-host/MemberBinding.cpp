@@ -28,7 +28,7 @@ std::string ParamNote(const TypeDesc& type, DISPID member, const std::string& na
     const MemberDesc* desc = FindMemberById(type, member);
     if (desc == nullptr) return note;
     std::vector<std::string_view> names;
-    for (int i = 0; i < desc->paramCount; ++i) names.emplace_back(desc->params[i].name);
+    for (int i = 0; i < desc->paramCount; ++i) names.emplace_back(desc->Params()[i].name);
     std::string closest = ClosestName(name, names);
     return closest.empty() ? note : note + "; did you mean " + closest + "?";
 }

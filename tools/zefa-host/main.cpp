@@ -98,7 +98,7 @@ std::string Signature(const MemberDesc& m) {
     line += std::string(" method ") + m.name + "(";
     for (int i = 0; i < m.paramCount; ++i) {
         if (i > 0) line += ", ";
-        line += std::string(VarTypeName(m.params[i].type)) + " " + m.params[i].name;
+        line += std::string(VarTypeName(m.Params()[i].type)) + " " + m.Params()[i].name;
     }
     return line + ") " + VarTypeName(m.type);
 }

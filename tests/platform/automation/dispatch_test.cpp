@@ -85,8 +85,15 @@ private:
     bool* destroyed_;
 };
 
-constexpr TypeDesc CSample::kDesc{TypeKind::Dispatch, "_DSample",        IID_DSample, "Sample interface",
-                                  TYPEFLAG_HIDDEN,    CSample::kMembers, {}};
+constexpr TypeDesc CSample::kDesc{TypeKind::Dispatch,
+                                  "_DSample",
+                                  IID_DSample,
+                                  "Sample interface",
+                                  TYPEFLAG_HIDDEN,
+                                  CSample::kMembers,
+                                  {},
+                                  nullptr,
+                                  &MemberTable<CSample::kSpec>::Invoke};
 
 // Builds DISPPARAMS the way a host does: arguments given in call order are
 // stored last first; named ones come first in the array.
@@ -403,9 +410,9 @@ TEST_F(Dispatch, DescribesItselfThroughTypeInformation) {
     EXPECT_EQ(join->kind, MemberKind::Method);
     EXPECT_EQ(join->type, VT_BSTR);
     ASSERT_EQ(join->paramCount, 2);
-    EXPECT_STREQ(join->params[1].name, "Second");
+    EXPECT_STREQ(join->Params()[1].name, "Second");
     EXPECT_EQ(FindParamByName(*join, "second"), 1);
-    EXPECT_STREQ(VarTypeName(join->params[0].type), "BSTR");
+    EXPECT_STREQ(VarTypeName(join->Params()[0].type), "BSTR");
     EXPECT_STREQ(FindMemberById(*desc, 1)->help, "a color");
     EXPECT_EQ(info->GetTypeLibDesc(), nullptr);
     EXPECT_EQ(info->Release(), 0u);

@@ -123,5 +123,7 @@ inline constexpr TypeDesc kDTestCtrl{TypeKind::Dispatch,
                                      "Test control",
                                      TYPEFLAG_HIDDEN,
                                      CTestCtrl::kMembers,
-                                     {}};
+                                     {},
+                                     nullptr,
+                                     &MemberTable<CTestCtrl::kSpec>::Invoke};
 inline const TypeDesc& CTestCtrl::GetDispatchDesc() const { return kDTestCtrl; }
