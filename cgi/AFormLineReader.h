@@ -37,7 +37,10 @@ inline const char* FindAmpersand(const char* bytes, std::size_t length) {
 // Cuts the bytes it is fed into tokens and hands each to the list.
 class AFormTokenizer {
 public:
-    explicit AFormTokenizer(AFormList& list) : list_(list) {}
+    // held: room for AFormList::kTokenMax bytes of a token that goes on in
+    // the next chunk (AFormChunkTokenizer); null when the whole text comes in
+    // one Feed, whose last token is then added from where it lies.
+    AFormTokenizer(AFormList& list, char* held) : list_(list), token_(held) {}
 
     void Feed(const char* bytes, std::size_t length) {
         const char* const end = bytes + length;
@@ -49,6 +52,10 @@ public:
             if (amp != nullptr && total_ == 0) {
                 if (list_.FetchesNamesAhead()) FetchAhead(amp + 1, end);
                 Emit(bytes, std::min<std::size_t>(part, AFormList::kTokenMax), bytes + length);
+            } else if (token_ == nullptr) {
+                // The whole text at once: its last token lies in it.
+                Emit(bytes, std::min<std::size_t>(part, AFormList::kTokenMax), bytes + length);
+                return;
             } else {
                 // A token that goes on in the next chunk: keep what fits.
                 std::size_t take = std::min<std::size_t>(part, AFormList::kTokenMax - kept_);
@@ -109,7 +116,18 @@ private:
     std::size_t kept_ = 0;         // of them in token_
     const char* ahead_ = nullptr;  // the next token of the chunk whose slot is not fetched yet
     int fetched_ = 0;              // tokens fetched ahead of the current one
-    char token_[AFormList::kTokenMax];
+    char* token_;                  // room for the unfinished token, or null
+};
+
+// A tokenizer for text that comes in chunks, with its own room for a token
+// that goes on in the next chunk (16 KB: made on the heap).  A text read
+// from memory needs none: AFormList::ReadBytes's tokenizer holds no room (a
+// GET of Kovo, whose query string was read twice, touched two heap pages
+// for it; bench/README.md, cost per request).
+struct AFormChunkTokenizer {
+    explicit AFormChunkTokenizer(AFormList& list) : tokens(list, held) {}
+    char held[AFormList::kTokenMax];
+    AFormTokenizer tokens;
 };
 
 namespace {

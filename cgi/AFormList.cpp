@@ -108,27 +108,23 @@ int32_t AFormList::ReadBytes(const char* data, std::size_t length) {
     auto* nul = static_cast<const char*>(std::memchr(data, '\0', length));
     if (nul != nullptr) length = static_cast<std::size_t>(nul - data);
     if (length < 2) return 0;
-    std::unique_ptr<AFormTokenizer> tokens(new (std::nothrow) AFormTokenizer(*this));
-    if (tokens == nullptr) {
-        Refuse(ARefusal::kNoMemory);
-        return 0;
-    }
-    tokens->Feed(data, length);
-    return tokens->Finish();
+    AFormTokenizer tokens(*this, nullptr);  // the whole text at once: no room for a held token
+    tokens.Feed(data, length);
+    return tokens.Finish();
 }
 
 int32_t AFormList::ReadStandardInput(int32_t length) {
     if (length == -1) length = kDefaultLength;
     if (length <= 0) return 0;
-    std::unique_ptr<AFormTokenizer> tokens(new (std::nothrow) AFormTokenizer(*this));
-    if (tokens == nullptr) {
+    std::unique_ptr<AFormChunkTokenizer> chunks(new (std::nothrow) AFormChunkTokenizer(*this));
+    if (chunks == nullptr) {
         Refuse(ARefusal::kNoMemory);
         return 0;
     }
     bool tookAny;
     detail::StdioSource source(stdin);
-    ReadLine(source, length, *tokens, tookAny);
-    return tokens->Finish();
+    ReadLine(source, length, chunks->tokens, tookAny);
+    return chunks->tokens.Finish();
 }
 
 void AFormList::WriteTo(AStreamOutput* out) { WriteList(out, "&", INT32_MAX, false, true); }

@@ -93,11 +93,12 @@ int32_t AFormList::ReadStream(std::istream* input, int32_t length) {
     if (input == nullptr) return ReadStandardInput(length);
     std::istream::sentry ready(*input, true);
     if (!ready) return 0;
-    std::unique_ptr<AFormTokenizer> tokens(new (std::nothrow) AFormTokenizer(*this));
-    if (tokens == nullptr) {
+    std::unique_ptr<AFormChunkTokenizer> chunks(new (std::nothrow) AFormChunkTokenizer(*this));
+    if (chunks == nullptr) {
         Refuse(ARefusal::kNoMemory);
         return 0;
     }
+    AFormTokenizer& tokens = chunks->tokens;
     LineEnd how;
     bool tookAny;
     std::streambuf* buffer = input->rdbuf();
@@ -105,14 +106,14 @@ int32_t AFormList::ReadStream(std::istream* input, int32_t length) {
     // FILE directly, which is what its stream buffer does byte by byte.
     if (FILE* file = detail::SharedStdioFile(buffer)) {
         StdioSource source(file);
-        how = ReadLine(source, length, *tokens, tookAny);
+        how = ReadLine(source, length, tokens, tookAny);
     } else {
         StreambufSource source(buffer);
-        how = ReadLine(source, length, *tokens, tookAny);
+        how = ReadLine(source, length, tokens, tookAny);
     }
     // The stream's state as getline leaves it.
     if (how == LineEnd::kInput)
         input->setstate(tookAny ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
     if (how == LineEnd::kLength) input->setstate(std::ios::failbit);
-    return tokens->Finish();
+    return tokens.Finish();
 }
