@@ -162,6 +162,10 @@ consteval MemberSpec DispProperty(DISPID id, const char* name, VARTYPE type, con
     m.get = dispatch_detail::ThunkOf<Get>(type, value, 0);
     m.put = dispatch_detail::ThunkOf<Put>(VT_VOID, value, 1);
     m.call = nullptr;
+    // From the handlers' types: clang does not compare a thunk's address
+    // with null in a constant expression.
+    m.handlers = static_cast<uint8_t>((std::is_null_pointer_v<decltype(Get)> ? 0 : MemberDesc::kGet) |
+                                      (std::is_null_pointer_v<decltype(Put)> ? 0 : MemberDesc::kPut));
     return m;
 }
 
@@ -184,6 +188,7 @@ consteval MemberSpec DispMethod(DISPID id, const char* name, VARTYPE result,
     m.get = nullptr;
     m.put = nullptr;
     m.call = dispatch_detail::ThunkOf<Fn>(result, m.params, params.size());
+    m.handlers = std::is_null_pointer_v<decltype(Fn)> ? 0 : MemberDesc::kCall;
     return m;
 }
 
@@ -246,9 +251,7 @@ struct MemberTable {
             MemberDesc& d = all.members[k];
             d.id = m.id;
             d.kind = m.kind;
-            d.handlers =
-                static_cast<uint8_t>((m.get ? MemberDesc::kGet : 0) | (m.put ? MemberDesc::kPut : 0) |
-                                     (m.call ? MemberDesc::kCall : 0));
+            d.handlers = m.handlers;
             d.type = m.type;
             d.paramCount = m.paramCount;
             d.paramsFrom = m.paramCount == 0
@@ -282,18 +285,16 @@ struct MemberTable {
 private:
     template <std::size_t I>
     static HRESULT RunOne(DispRole role, CTableDispatch* self, VARIANT* args, VARIANT* result) {
-        constexpr DispThunk get = Specs[I].get;
-        constexpr DispThunk put = Specs[I].put;
-        constexpr DispThunk call = Specs[I].call;
+        constexpr uint8_t kHandlers = Specs[I].handlers;
         switch (role) {
             case DispRole::Get:
-                if constexpr (get != nullptr) return get(self, args, result);
+                if constexpr ((kHandlers & MemberDesc::kGet) != 0) return Specs[I].get(self, args, result);
                 break;
             case DispRole::Put:
-                if constexpr (put != nullptr) return put(self, args, result);
+                if constexpr ((kHandlers & MemberDesc::kPut) != 0) return Specs[I].put(self, args, result);
                 break;
             case DispRole::Call:
-                if constexpr (call != nullptr) return call(self, args, result);
+                if constexpr ((kHandlers & MemberDesc::kCall) != 0) return Specs[I].call(self, args, result);
                 break;
         }
         return DISP_E_MEMBERNOTFOUND;

@@ -91,6 +91,7 @@ struct MemberSpec {
     DispThunk get;
     DispThunk put;
     DispThunk call;
+    uint8_t handlers;  // MemberDesc::kGet, kPut, kCall: which of the three are set
 };
 
 // Type flags.
