@@ -68,7 +68,8 @@ struct MemberDesc {
     const char* help;  // help string, or null (a string is relocated: Zefa's members have none)
     char name[kMaxMemberName + 1];
 
-    // The paramCount parameters (null: none).
+    // The paramCount parameters (null: none).  A member is read where its
+    // table holds it: a copy elsewhere would not reach them.
     const ParamDesc* Params() const {
         return paramCount == 0
                    ? nullptr
