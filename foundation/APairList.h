@@ -83,6 +83,12 @@ protected:
         Append(item);
         if (key.indexed) index_.Appended(first, before, item, key.hash, firstOfName);
     }
+    // The readers' look ahead: with an index past the caches, the slot of
+    // a name a few fields on is fetched while this field is added.
+    bool FetchesNamesAhead() const { return index_.FetchesAhead(); }
+    __attribute__((always_inline)) void FetchNameAhead(const char* name, std::size_t length) const {
+        index_.FetchHome(name, length);  // always inline: see FetchHome
+    }
     // The readers' fast path for a field of a new name.  FreshRoom: where
     // the "name\0value\0" texts of an item of type T go, with `room` bytes
     // for them, or null; AbandonRoom when they are not taken after all.
@@ -93,12 +99,6 @@ protected:
     // CreateRoomy, AppendPair).  (bench/request/measure.sh, 1 MiB of
     // fields: 38.3 -> 27.4 instructions a byte with the steps of
     // bench/README.md.)
-    // The readers' look ahead: with an index past the caches, the slot of
-    // a name a few fields on is fetched while this field is added.
-    bool FetchesNamesAhead() const { return index_.FetchesAhead(); }
-    __attribute__((always_inline)) void FetchNameAhead(const char* name, std::size_t length) const {
-        index_.FetchHome(name, length);  // always inline: see FetchHome
-    }
     template <class T>
     char* FreshRoom(std::size_t room) const {
         static_assert(sizeof(T) % 8 == 0 && alignof(T) <= 8, "items cut at the 8-byte grain");

@@ -217,12 +217,10 @@ void* APairArena::AllocateRoomSlow(std::size_t size, std::size_t room, std::size
     return AllocateRoomLocked(size, room, align, roomAt);
 }
 
-// A slab for `bytes` more bytes (a page-rounded size of its own beyond what
-// a slab holds), made current unless it is such a dedicated one.
 namespace {
 // A page on most machines; where pages are larger the window is still
 // within the first one.  (A constant: asking the system binds sysconf.)
-constexpr std::size_t FirstWindow() { return 4096; }
+constexpr std::size_t kFirstWindow = 4096;
 }  // namespace
 
 // The rest of a windowed slab: its free room from the end of the first page
@@ -231,13 +229,15 @@ constexpr std::size_t FirstWindow() { return 4096; }
 bool APairArena::OpenWindow(Slab* slab) noexcept {
     if (!slab->windowed) return false;
     slab->windowed = false;
-    slab->bump = reinterpret_cast<char*>(slab) + FirstWindow();
+    slab->bump = reinterpret_cast<char*>(slab) + kFirstWindow;
     slab->top = reinterpret_cast<char*>(slab) + slab->size;
     slab->last = nullptr;
     slab->lastItem = nullptr;
     return true;
 }
 
+// A slab for `bytes` more bytes (a page-rounded size of its own beyond what
+// a slab holds), made current unless it is such a dedicated one.
 APairArena::Slab* APairArena::FreshSlab(std::size_t bytes) noexcept {
     bool dedicated = bytes > kSlabSize - kHeader;
     std::size_t size = dedicated ? kHeader + bytes : kSlabSize;
@@ -250,8 +250,8 @@ APairArena::Slab* APairArena::FreshSlab(std::size_t bytes) noexcept {
     // A fresh slab is used in its first page until that is full, so that a
     // list of a few fields faults in one page instead of two (its header
     // and its top; Kovo's GET, bench/kovo/measure.sh).
-    slab->windowed = zeroed && !dedicated && bytes <= FirstWindow() - kHeader;
-    if (slab->windowed) slab->top = static_cast<char*>(memory) + FirstWindow();
+    slab->windowed = zeroed && !dedicated && bytes <= kFirstWindow - kHeader;
+    if (slab->windowed) slab->top = static_cast<char*>(memory) + kFirstWindow;
     slab->last = nullptr;
     slab->lastItem = nullptr;
     slab->topBefore = nullptr;

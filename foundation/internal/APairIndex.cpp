@@ -245,9 +245,7 @@ void APairIndex::RefillFrom(const uint32_t* old, uint32_t oldCount) {
         uint32_t slot = old[i];
         if (slot == 0) continue;
         uint32_t place = slot & ~tagMask;
-        auto* item = reinterpret_cast<APairItem*>(regions[place >> kOffsetBits] +
-                                                  (uintptr_t{place & ((1u << kOffsetBits) - 1)} << 3));
-        uint32_t stored = static_cast<uint32_t>(KeptHash(item) >> 32);
+        uint32_t stored = static_cast<uint32_t>(KeptHash(ItemAt(regions, place)) >> 32);
         uint32_t home = static_cast<uint32_t>((uint64_t{stored} << 32) >> shift);
         Put(table, mask, home, place | ((stored << bits) & tagMask));
         ++used;

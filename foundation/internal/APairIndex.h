@@ -47,22 +47,13 @@ public:
     // follows puts the new name there without probing again.
     APairItem* Find(const char* name, std::size_t length, uint64_t hash) const {
         if (table_ == nullptr) return nullptr;
-        uint32_t tag = TagOf(hash);
-        uint32_t step = 0;
-        for (uint32_t i = Home(hash);; i = (i + ++step) & mask_) {
-            uint32_t slot = table_[i];
-            if (slot == 0) {
-                missHash_ = hash;
-                missSlot_ = i;
-                return nullptr;
-            }
-            if ((slot & tagMask_) == tag) {
-                APairItem* item = ItemOf(slot);
-                const char* itemName = item->Text();  // indexed items have names
-                // strncmp stops at the end of a shorter item name.
-                if (std::strncmp(itemName, name, length) == 0 && itemName[length] == '\0') return item;
-            }
+        uint32_t free;
+        APairItem* item = Probe(name, length, hash, TagOf(hash), &free);
+        if (item == nullptr) {
+            missHash_ = hash;
+            missSlot_ = free;
         }
+        return item;
     }
 
     // Records item, just appended by the caller after `before` (the tail
@@ -97,17 +88,9 @@ public:
         return HashName(drawnHashKey, name, length);
     }
     uint32_t FreeSlotFor(const char* name, std::size_t length, uint64_t hash, uint32_t* tagOut) const {
-        uint32_t tag = TagOf(hash);
-        *tagOut = tag;
-        uint32_t step = 0;
-        for (uint32_t i = Home(hash);; i = (i + ++step) & mask_) {
-            uint32_t slot = table_[i];
-            if (slot == 0) return i;
-            if ((slot & tagMask_) == tag) {
-                const char* itemName = ItemOf(slot)->Text();
-                if (std::strncmp(itemName, name, length) == 0 && itemName[length] == '\0') return kNoSlot;
-            }
-        }
+        *tagOut = TagOf(hash);
+        uint32_t free;
+        return Probe(name, length, hash, *tagOut, &free) != nullptr ? kNoSlot : free;
     }
     // The readers' look ahead.  FetchesAhead: the table is past the caches,
     // where a lookup waits for memory.  FetchHome: the home slot of the
@@ -160,11 +143,31 @@ private:
         return (static_cast<uint32_t>(hash >> 32) << tableBits_) & tagMask_;
     }
     uint32_t Home(uint64_t hash) const { return static_cast<uint32_t>(hash >> shift_); }
-    APairItem* ItemOf(uint32_t slot) const {
-        uint32_t place = slot & ~tagMask_;
-        return reinterpret_cast<APairItem*>(regions_[place >> kOffsetBits] +
+    // The indexed item named by the `length` bytes at name, or null with
+    // *free the empty slot the probe ended on.
+    APairItem* Probe(const char* name, std::size_t length, uint64_t hash, uint32_t tag,
+                     uint32_t* free) const {
+        uint32_t step = 0;
+        for (uint32_t i = Home(hash);; i = (i + ++step) & mask_) {
+            uint32_t slot = table_[i];
+            if (slot == 0) {
+                *free = i;
+                return nullptr;
+            }
+            if ((slot & tagMask_) == tag) {
+                APairItem* item = ItemOf(slot);
+                const char* itemName = item->Text();  // indexed items have names
+                // strncmp stops at the end of a shorter item name.
+                if (std::strncmp(itemName, name, length) == 0 && itemName[length] == '\0') return item;
+            }
+        }
+    }
+    // The item at a place, through a directory of regions.
+    static APairItem* ItemAt(const uintptr_t* regions, uint32_t place) {
+        return reinterpret_cast<APairItem*>(regions[place >> kOffsetBits] +
                                             (uintptr_t{place & ((1u << kOffsetBits) - 1)} << 3));
     }
+    APairItem* ItemOf(uint32_t slot) const { return ItemAt(regions_, slot & ~tagMask_); }
     // The place of item (never 0), or 0 when it has none: an item that is
     // not 8-aligned, or no room for its region in the directory.
     uint32_t PlaceOf(const APairItem* item) {

@@ -123,7 +123,7 @@ HRESULT CTableDispatch::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VA
 
     Converted args[kMaxDispParams];
     VARIANT values[kMaxDispParams];
-    DispRole role = DispRole::Call;
+    DispRole role = DispRole::Call;  // a method's, unless a property's below
     int count = 0;
 
     if (flags & DISPATCH_PROPERTYPUT) {
@@ -175,7 +175,6 @@ HRESULT CTableDispatch::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VA
                 }
             }
             count = member->paramCount;
-            role = DispRole::Call;
         }
     } else {
         return DISP_E_MEMBERNOTFOUND;

@@ -73,14 +73,22 @@ bool CheckOpen(int fd, std::string* why) {
         !Within(header.e_shoff, header.e_shnum == 0 ? 1 : header.e_shnum, header.e_shentsize, size)) {
         return Fail(why, "cut short: its section headers lie past its end");
     }
-    std::vector<ProgramHeader> segments(header.e_phnum);
-    const std::size_t table = segments.size() * sizeof(ProgramHeader);
+    // Read from the first bytes where they lie there; only a table further
+    // on is read apart.
+    const std::size_t table = std::size_t{header.e_phnum} * sizeof(ProgramHeader);
+    std::vector<unsigned char> apart;
+    const unsigned char* headers;
     if (header.e_phoff <= got && table <= got - header.e_phoff) {
-        std::memcpy(segments.data(), first + header.e_phoff, table);
-    } else if (!ReadAt(fd, segments.data(), table, header.e_phoff)) {
-        return Fail(why, "its program headers cannot be read");
+        headers = first + header.e_phoff;
+    } else {
+        apart.resize(table);
+        if (!ReadAt(fd, apart.data(), table, header.e_phoff))
+            return Fail(why, "its program headers cannot be read");
+        headers = apart.data();
     }
-    for (const ProgramHeader& segment : segments) {
+    for (std::size_t k = 0; k < header.e_phnum; ++k) {
+        ProgramHeader segment;
+        std::memcpy(&segment, headers + k * sizeof segment, sizeof segment);
         if (segment.p_filesz != 0 && !Within(segment.p_offset, 1, segment.p_filesz, size)) {
             return Fail(why, "cut short: a segment lies past its end");
         }
