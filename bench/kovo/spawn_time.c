@@ -5,7 +5,11 @@
  *   spawn_time RUNS PROGRAM [PROGRAM...]
  *
  * The programs take turns, run by run, so that a change in the machine's
- * load falls on all of them alike.  The environment is this program's own
+ * load falls on all of them alike, each round in a new order (shuffled from
+ * a fixed seed): a process runs faster after a light one than after a heavy
+ * one (the skeleton some 10 us after the static program than after Kovo,
+ * bench/README.md), so a fixed order would favour whichever program follows
+ * the lightest.  The environment is this program's own
  * (set the CGI variables before calling it).  For each program it prints
  * one line: name, runs, median, 10th and 90th percentile in microseconds,
  * the bytes of the last response, and the medians of the process's minor
@@ -65,6 +69,14 @@ static double run_once(const char* program, size_t* bytes, double* faults, doubl
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
 }
 
+/* A fixed sequence, so that every run of the benchmark takes the same orders. */
+static unsigned next_random(unsigned* state) {
+    *state ^= *state << 13;
+    *state ^= *state >> 17;
+    *state ^= *state << 5;
+    return *state;
+}
+
 static int by_value(const void* a, const void* b) {
     double x = *(const double*)a, y = *(const double*)b;
     return x < y ? -1 : x > y;
@@ -84,12 +96,23 @@ int main(int argc, char** argv) {
     double* cpu = calloc(cells, sizeof *cpu);
     size_t* bytes = calloc((size_t)count, sizeof *bytes);
     if (!times || !faults || !cpu || !bytes) return 1;
+    int* order = calloc((size_t)count, sizeof *order);
+    if (!order) return 1;
+    for (int p = 0; p < count; ++p) order[p] = p;
+    unsigned seed = 2463534242u;
     double f, c;
     /* A few runs first, so that the files are in the page cache. */
     for (int p = 0; p < count; ++p)
         for (int i = 0; i < 20; ++i) run_once(argv[2 + p], &bytes[p], &f, &c);
     for (int i = 0; i < runs; ++i) {
-        for (int p = 0; p < count; ++p) {
+        for (int k = count - 1; k > 0; --k) {
+            int j = (int)(next_random(&seed) % (unsigned)(k + 1));
+            int swap = order[k];
+            order[k] = order[j];
+            order[j] = swap;
+        }
+        for (int q = 0; q < count; ++q) {
+            int p = order[q];
             size_t cell = (size_t)p * (size_t)runs + (size_t)i;
             double t = run_once(argv[2 + p], &bytes[p], &faults[cell], &cpu[cell]);
             if (t < 0) {
@@ -110,6 +133,7 @@ int main(int argc, char** argv) {
         printf("%s %d %.1f %.1f %.1f %zu %.0f %.0f\n", name ? name + 1 : argv[2 + p], runs, t[runs / 2],
                t[runs / 10], t[runs * 9 / 10], bytes[p], pf[runs / 2], pc[runs / 2]);
     }
+    free(order);
     free(times);
     free(faults);
     free(cpu);
