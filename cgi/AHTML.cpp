@@ -88,6 +88,23 @@ void AHTML::Body(AElementPairList* list) {
     EndLine();
 }
 
+void AHTML::Body(std::initializer_list<AAttribute> attributes) {
+    WriteText("<BODY ");
+    WriteText(" ");
+    bool first = true;
+    for (const AAttribute& attribute : attributes) {
+        if (attribute.name == nullptr) continue;
+        if (!first) WriteText(" ");
+        first = false;
+        Write(attribute.name);
+        if (attribute.value == nullptr) continue;
+        WriteText("=");
+        WriteQuoted(attribute.value);
+    }
+    WriteText(">");
+    EndLine();
+}
+
 void AHTML::StartTag(const char* name, const char* attrs) {
     if (name == nullptr) return;
     WriteText("<");

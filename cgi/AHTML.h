@@ -4,11 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "foundation/AStreamOutput.h"
 
 class ACookie;
 class AElementPairList;
+
+// One attribute of an element: NAME="value", or NAME alone when the value is
+// absent.
+struct AAttribute {
+    const char* name;
+    const char* value;
+};
 
 class AHTML : public AStreamOutput {
 public:
@@ -33,6 +41,11 @@ public:
     void Title(const char* text);
     // "<BODY  " + the attribute list + ">" and a line end.
     void Body(AElementPairList* list);
+    // The same for attributes the caller knows in advance, written as the
+    // attribute list writes them, without building one (a list takes a fresh
+    // page of its own: Kovo's GET, bench/README.md).  An attribute without a
+    // name is left out.
+    void Body(std::initializer_list<AAttribute> attributes);
     // "<name attrs>" ("<name>" without attrs); nothing when name is absent.
     void StartTag(const char* name, const char* attrs = nullptr);
     // "</name>"; nothing when name is absent.

@@ -5,7 +5,6 @@
 // file redirection.
 #include "control/CZefaCtrl.h"
 
-#include "cgi/AElementPairList.h"
 
 // --- tags with a start, an end and a Do member ----------------------------
 
@@ -126,18 +125,16 @@ void CZefaCtrl::StartScript() { engine.StartScript(); }
 void CZefaCtrl::EndScript() { engine.EndScript(); }
 
 void CZefaCtrl::StartBody() {
-    AElementPairList attributes;
     if (useWebStyle) {
-        attributes.Add("TEXT", htmlStandardTextColor, true);
-        if (backgroundImageFile[0] != '\0')
-            attributes.Add("BACKGROUND", backgroundImageFile, true);
-        else
-            attributes.Add("BGCOLOR", htmlBackgroundColor, true);
-        attributes.Add("LINK", htmlStandardLinkColor, true);
-        attributes.Add("ALINK", htmlActiveLinkColor, true);
-        attributes.Add("VLINK", htmlVisitedLinkColor, true);
+        const bool image = backgroundImageFile[0] != '\0';
+        engine.Body({{"TEXT", htmlStandardTextColor},
+                     {image ? "BACKGROUND" : "BGCOLOR", image ? backgroundImageFile : htmlBackgroundColor},
+                     {"LINK", htmlStandardLinkColor},
+                     {"ALINK", htmlActiveLinkColor},
+                     {"VLINK", htmlVisitedLinkColor}});
+    } else {
+        engine.Body({});
     }
-    engine.Body(&attributes);
     if (useWebStyle) {
         engine.WriteText("<BGSOUND LOOP = ");
         engine.WriteInt(backgroundSoundLoop);

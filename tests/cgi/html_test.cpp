@@ -143,12 +143,23 @@ TEST(AHTML, TagsTitleBodyAndScriptByteForByte) {
     AElementPairList colors;
     colors.Add("TEXT", "3300FF");
     colors.Add("BGCOLOR", "FFFFFF");
+    AElementPairList mixed;
+    mixed.Add("NOWRAP", nullptr);
+    mixed.Add("A", "");
     const Case cases[] = {
         {"Title", [](AHTML& h) { h.Title("Kovo <1>"); }, "<TITLE>Kovo <1></TITLE>\n|"},
         {"Title empty", [](AHTML& h) { h.Title(""); }, "<TITLE></TITLE>\n|"},
         {"Title absent", [](AHTML& h) { h.Title(nullptr); }, "<TITLE>(null)</TITLE>\n|"},
         {"Body empty", [&](AHTML& h) { h.Body(&none); }, "<BODY  >\n|"},
         {"Body", [&](AHTML& h) { h.Body(&colors); }, "<BODY  TEXT=\"3300FF\" BGCOLOR=\"FFFFFF\">\n|"},
+        // Attributes known in advance come out as the list writes them.
+        {"Body pairs", [](AHTML& h) { h.Body({{"TEXT", "3300FF"}, {"BGCOLOR", "FFFFFF"}}); },
+         "<BODY  TEXT=\"3300FF\" BGCOLOR=\"FFFFFF\">\n|"},
+        {"Body no pairs", [](AHTML& h) { h.Body({}); }, "<BODY  >\n|"},
+        {"Body absent value, empty value", [&](AHTML& h) { h.Body(&mixed); }, "<BODY  NOWRAP A=\"\">\n|"},
+        {"Body pairs absent value, empty value, no name",
+         [](AHTML& h) { h.Body({{nullptr, "X"}, {"NOWRAP", nullptr}, {"A", ""}, {nullptr, nullptr}}); },
+         "<BODY  NOWRAP A=\"\">\n|"},
         {"StartTag", [](AHTML& h) { h.StartTag("P", "ALIGN = CENTER"); }, "<P ALIGN = CENTER>"},
         {"StartTag plain", [](AHTML& h) { h.StartTag("HR"); }, "<HR>"},
         {"StartTag empty attrs", [](AHTML& h) { h.StartTag("P", ""); }, "<P >"},
