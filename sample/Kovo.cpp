@@ -20,6 +20,7 @@ int main(int, char**) {
     bool failed = false;
     std::string error;
     CForm form;
+    form.LeaveModulesToExit();  // one request, then the process ends
     if (!form.Load(kForm1, Form1Classes(), &Form1Load, &failed, &error)) {
         std::fprintf(stderr, "Kovo: cannot load Form1: %s\n", error.c_str());
         return 1;

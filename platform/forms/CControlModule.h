@@ -44,6 +44,11 @@ public:
     // loaded for the rest of the process.
     ~CControlModule();
 
+    // The module stays loaded for the rest of the process, whatever it says
+    // when this object goes: for a program about to exit, which the loader
+    // takes down anyway.
+    void LeaveLoaded() { handle_ = nullptr; }
+
     const std::string& Path() const { return path_; }
     // The module's DllGetClassObject.
     HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object);

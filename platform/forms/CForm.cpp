@@ -125,6 +125,8 @@ void CForm::Unload() {
         controls_.back().dispatch->Release();
         controls_.pop_back();
     }
+    if (leaveModulesToExit_)
+        for (auto& module : modules_) module->LeaveLoaded();
     modules_.clear();
     loaded_ = false;
 }

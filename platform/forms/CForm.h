@@ -58,6 +58,11 @@ public:
 
     // Releases every control (the last created first), then the modules.
     void Unload();
+    // For a program that ends with this form, such as a CGI program: its
+    // modules are left loaded for the process's exit to take down instead of
+    // being unloaded first (dlclose and its unmapping cost a request about
+    // 8 us, bench/README.md).  The controls are released as ever.
+    void LeaveModulesToExit() { leaveModulesToExit_ = true; }
     bool IsLoaded() const { return loaded_; }
     // Whether a control's output could not be written (the control has said
     // why on standard error): the program then did not do its job.
@@ -99,6 +104,7 @@ private:
     std::string caption_;
     bool loaded_ = false;
     bool outputFailed_ = false;
+    bool leaveModulesToExit_ = false;
     std::vector<Entry> controls_;
     std::vector<std::unique_ptr<CControlModule>> modules_;
 };

@@ -2,6 +2,7 @@
 // file created from their class, their stored state handed over through the
 // property exchange, the Load event, their release on unload, where the
 // module is found, and every way a form fails to load.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -271,6 +272,31 @@ TEST(Forms, ABrokenModuleBesideTheProgramIsPassedByForTheInstalledOne) {
     EXPECT_EQ(form.ControlModulePath(0), bin + "/../lib/zefa/Zefa.so");
     EXPECT_EQ(form.ControlModulePath(1), form.ControlModulePath(0));
     form.Unload();
+    fs::remove_all(dir);
+}
+
+// A copy of the module of its own, so that no other test holds it loaded.
+TEST(Forms, UnloadUnloadsTheModuleUnlessItIsLeftToTheExit) {
+    const std::string dir = TempDir();
+    const std::string module = dir + "/Zefa.so";
+    fs::copy_file(kBin + "/Zefa.so", module);
+    FormOptions options = Beside();
+    options.programDirectory = dir.c_str();
+    auto loaded = [&] {
+        void* handle = dlopen(module.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        if (handle != nullptr) dlclose(handle);
+        return handle != nullptr;
+    };
+    std::string error;
+    for (bool leave : {false, true}) {
+        CForm form;
+        if (leave) form.LeaveModulesToExit();
+        ASSERT_TRUE(form.Load(kTwoControls, kZefa, nullptr, nullptr, &error, options)) << error;
+        ASSERT_EQ(form.ControlModulePath(0), module);
+        form.Unload();
+        EXPECT_EQ(form.ControlCount(), 0u);
+        EXPECT_EQ(loaded(), leave) << (leave ? "left to the exit" : "unloaded");
+    }
     fs::remove_all(dir);
 }
 
