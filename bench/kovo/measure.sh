@@ -13,7 +13,7 @@
 #   2. instructions of the whole process, dynamic loading included
 #      (valgrind --tool=callgrind, from the loader's first instruction);
 #   3. requests per second and latency percentiles under lighttpd (mod_cgi)
-#      with 32 connections (wrk, SECONDS seconds a round, three rounds each).
+#      with 32 connections (wrk, SECONDS seconds a round, four rounds each).
 #
 #   bench/kovo/measure.sh [BUILD-DIR] [RUNS] [SECONDS]   (defaults: build 2000 10)
 #
@@ -142,16 +142,19 @@ env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin lighttpd -D -f "$work/lighttpd.conf" &
 server_pid=$!
 for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/cgi-bin/plain_kovo" && break; sleep 0.1; done
 
-# The programs take turns, three rounds each, so that a change in the
-# machine's load falls on both; the ratio is of the median rounds.
+# The programs take turns, four rounds each, in the order A B, B A, B A,
+# A B: the machine often slows down over a run (by half over four 10-second
+# rounds, bench/README.md), and with this order a steady slowdown falls on
+# both alike, so the ratio is of the mean rounds.
 printf '%-12s %5s %10s %9s %9s %9s %9s\n' program round "req/s" p50 p75 p90 p99
 for program in Kovo plain_kovo; do
   url="http://127.0.0.1:$port/cgi-bin/$program?LNAME=Groucho"
   [ "$(curl -s "$url" | wc -c)" -gt 1000 ] || { echo "measure.sh: $url answers no page" >&2; exit 1; }
   wrk -t2 -c32 -d2s "$url" >/dev/null  # warm-up
 done
-for round in 1 2 3; do
-  for program in Kovo plain_kovo; do
+for round in 1 2 3 4; do
+  case $round in 1 | 4) order="Kovo plain_kovo" ;; *) order="plain_kovo Kovo" ;; esac
+  for program in $order; do
     url="http://127.0.0.1:$port/cgi-bin/$program?LNAME=Groucho"
     out=$work/$program.$round.wrk
     wrk -t4 -c32 -d"${seconds}s" --latency "$url" >"$out"
@@ -164,9 +167,9 @@ for round in 1 2 3; do
       "$(pct 50%)" "$(pct 75%)" "$(pct 90%)" "$(pct 99%)"
   done
 done
-median() { sort -n "$1" | sed -n 2p; }
-kovo_rps=$(median "$work/Kovo.rps")
-plain_rps=$(median "$work/plain_kovo.rps")
+mean() { awk '{ sum += $1 } END { printf "%.2f", sum / NR }' "$1"; }
+kovo_rps=$(mean "$work/Kovo.rps")
+plain_rps=$(mean "$work/plain_kovo.rps")
 rps_share=$(awk -v a="$kovo_rps" -v b="$plain_rps" 'BEGIN { printf "%.0f", 100 * a / b }')
-echo "median round: Kovo $kovo_rps req/s, plain C $plain_rps req/s"
+echo "mean round: Kovo $kovo_rps req/s, plain C $plain_rps req/s"
 echo "Kovo requests/s: ${rps_share}% of plain C  (goal >= 95%)"
