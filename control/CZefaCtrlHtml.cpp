@@ -5,7 +5,6 @@
 // file redirection.
 #include "control/CZefaCtrl.h"
 
-
 // --- tags with a start, an end and a Do member ----------------------------
 
 void CZefaCtrl::WrapInTag(const char* tag, const char* htmlText) {

@@ -19,14 +19,11 @@ int WriteStandardOutput(const char* data, std::size_t count) {
     // pending text lies elsewhere): the control sets standard output
     // unbuffered, so fflush is one library function fewer to bind per request (about 600 instructions, bench/README.md).
     if (stdout->_mode > 0 || stdout->_IO_write_ptr != stdout->_IO_write_base) std::fflush(stdout);
-#else
-    std::fflush(stdout);
-#endif
-#ifdef __GLIBC__
     // The descriptor read from glibc's FILE in place (-1 where fileno would
     // fail too): one library function fewer to bind per request (about 550 instructions, bench/README.md).
     const int fd = stdout->_fileno;
 #else
+    std::fflush(stdout);
     const int fd = fileno(stdout);
 #endif
     return base::WriteAll(fd, data, count) ? 0 : errno;

@@ -95,9 +95,8 @@ int main(int argc, char** argv) {
     double* faults = calloc(cells, sizeof *faults);
     double* cpu = calloc(cells, sizeof *cpu);
     size_t* bytes = calloc((size_t)count, sizeof *bytes);
-    if (!times || !faults || !cpu || !bytes) return 1;
     int* order = calloc((size_t)count, sizeof *order);
-    if (!order) return 1;
+    if (!times || !faults || !cpu || !bytes || !order) return 1;
     for (int p = 0; p < count; ++p) order[p] = p;
     unsigned seed = 2463534242u;
     double f, c;
