@@ -49,13 +49,12 @@ public:
         while (length > 0 && !Stopped()) {
             const char* amp = FindAmpersand(bytes, length);
             std::size_t part = amp != nullptr ? static_cast<std::size_t>(amp - bytes) : length;
-            if (amp != nullptr && total_ == 0) {
-                if (list_.FetchesNamesAhead()) FetchAhead(amp + 1, end);
+            if (total_ == 0 && (amp != nullptr || token_ == nullptr)) {
+                // A token that ends in this chunk; without a room the whole
+                // text came at once, so its last token lies in it too.
+                if (amp != nullptr && list_.FetchesNamesAhead()) FetchAhead(amp + 1, end);
                 Emit(bytes, std::min<std::size_t>(part, AFormList::kTokenMax), bytes + length);
-            } else if (token_ == nullptr) {
-                // The whole text at once: its last token lies in it.
-                Emit(bytes, std::min<std::size_t>(part, AFormList::kTokenMax), bytes + length);
-                return;
+                if (amp == nullptr) return;
             } else {
                 // A token that goes on in the next chunk: keep what fits.
                 std::size_t take = std::min<std::size_t>(part, AFormList::kTokenMax - kept_);
