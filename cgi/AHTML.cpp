@@ -81,16 +81,14 @@ void AHTML::Title(const char* text) {
 }
 
 void AHTML::Body(AElementPairList* list) {
-    WriteText("<BODY ");
-    WriteText(" ");
+    WriteText("<BODY  ");
     if (list != nullptr) list->WriteTo(this);
     WriteText(">");
     EndLine();
 }
 
 void AHTML::Body(std::initializer_list<AAttribute> attributes) {
-    WriteText("<BODY ");
-    WriteText(" ");
+    WriteText("<BODY  ");
     bool first = true;
     for (const AAttribute& attribute : attributes) {
         if (attribute.name == nullptr) continue;
